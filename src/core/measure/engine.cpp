@@ -1,0 +1,300 @@
+#include "measure/engine.h"
+
+#include <charconv>
+#include <chrono>
+#include <system_error>
+
+#include "auto_reset_event.h"
+#include "measure/stopwatch.h"
+#include "periodic_timer.h"
+#include "realtime_thread.h"
+#include "wait_for_any.h"
+
+namespace kronlet {
+
+namespace {
+constexpr std::int32_t kNoLapLimit = 2147483647;
+constexpr auto kRefreshPeriod = std::chrono::milliseconds(10);
+}  // namespace
+
+// The timer and events of one run; they live from the start until the timing thread has ended.
+struct CStopwatchEngine::RunObjects {
+  PeriodicTimer timer;
+  AutoResetEvent stop;
+  AutoResetEvent lap;
+  AutoResetEvent suspend;
+  AutoResetEvent restart;
+};
+
+std::int32_t LapLimitFromField(const std::string& text) {
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end == text.data() || value < 1) return kNoLapLimit;
+  return value;
+}
+
+CStopwatchEngine::CStopwatchEngine(CLapRecord& record, IEngineHost& host, IUiDispatcher& ui,
+                                   const AppSettings& settings, SharedTicks& shared,
+                                   const TickSource& ticks, std::function<FileTime()> clock)
+    : record_(record),
+      host_(host),
+      ui_(ui),
+      settings_(settings),
+      shared_(shared),
+      ticks_(ticks),
+      clock_(std::move(clock)) {}
+
+CStopwatchEngine::~CStopwatchEngine() { EndRunForClose(); }
+
+RunStateKind CStopwatchEngine::State() const {
+  if (!running_) return RunStateKind::Idle;
+  return suspended_ ? RunStateKind::Suspended : RunStateKind::Running;
+}
+
+void CStopwatchEngine::Beep(BeepKind kind) {
+  if (settings_.lap.beep != 0) host_.Beep(kind);
+}
+
+bool CStopwatchEngine::StartRun() {
+  if (running_ || thread_.joinable()) return false;
+  return BeginRun(ticks_.Now(), 0, settings_.child.startClear != 0, StartKind::Own);
+}
+
+bool CStopwatchEngine::StartRunFromRow(int row) {
+  if (running_ || thread_.joinable() || row < 0 || row >= record_.RowCount()) return false;
+  return BeginRun(ticks_.Now(), row, false, StartKind::Own);
+}
+
+bool CStopwatchEngine::StartRunShared(StartKind kind) {
+  if (running_) {
+    if (suspended_) {
+      sharedRestart_ = true;
+      run_->restart.Set();
+      host_.ShowRunState(kRunStateRunning);
+      Beep(BeepKind::Warning);
+      host_.RefreshMiniDisplay();
+    }
+    return false;
+  }
+  if (thread_.joinable()) return false;
+  return BeginRun(shared_.allStartTick, 0, settings_.child.startClear != 0, kind);
+}
+
+bool CStopwatchEngine::BeginRun(TimeMs startTick, int fromRow, bool clearAll, StartKind kind) {
+  record_.ResetRunState(fromRow);
+
+  host_.SetHistoryToolsEnabled(false);
+  const std::string zero = ZeroDisplayText(record_.lapPrecision());
+  host_.SetElapsedText(zero);
+  host_.SetLapText(zero);
+  if (clearAll) {
+    record_.ClearAllTimes();
+  } else if (record_.RowCount() > 0) {
+    record_.ClearRowTimes(fromRow);
+  }
+
+  // A scheduled or all-window start is used once; later starts take the own clock again.
+  startKind_ = kind;
+  const StartKind runKind = startKind_;
+  startKind_ = StartKind::Own;
+  const FileTime startStamp = shared_.allStartStamp;
+
+  suspended_ = false;
+  sharedStop_ = sharedLap_ = sharedSuspend_ = sharedRestart_ = false;
+  livePending_ = false;
+  run_ = std::make_unique<RunObjects>();
+  running_ = true;
+  try {
+    thread_ = StartTimeCriticalThread(
+        [this, run = run_.get(), startTick, runKind, startStamp, text = scheduledStartText_] {
+          TimingThread(*run, startTick, runKind, startStamp, text);
+        });
+  } catch (const std::system_error&) {
+    running_ = false;
+    run_.reset();
+    host_.SetHistoryToolsEnabled(true);
+    return false;
+  }
+
+  host_.ShowRunState(kRunStateRunning);
+  host_.NotifyRunStarted();
+  Beep(BeepKind::Warning);
+  lapLimit_ = LapLimitFromField(host_.LapCountFieldText());
+  host_.SetLapCountFieldEnabled(false);
+  host_.RefreshMiniDisplay();
+  return true;
+}
+
+void CStopwatchEngine::RequestRestart() {
+  if (State() != RunStateKind::Suspended) return;
+  run_->restart.Set();
+  host_.ShowRunState(kRunStateRunning);
+  Beep(BeepKind::Warning);
+  host_.RefreshMiniDisplay();
+}
+
+void CStopwatchEngine::RequestSuspend() {
+  if (State() != RunStateKind::Running) return;
+  run_->suspend.Set();
+  host_.ShowRunState(kRunStateSuspended);
+  Beep(BeepKind::Warning);
+  host_.RefreshMiniDisplay();
+}
+
+void CStopwatchEngine::RequestLap() {
+  if (!running_) return;
+  ++lapCommandCount_;
+  if (lapCommandCount_ >= lapLimit_) {
+    StopRun();
+    return;
+  }
+  run_->lap.Set();
+  Beep(BeepKind::Warning);
+  host_.RefreshMiniDisplay();
+}
+
+void CStopwatchEngine::LapShared() {
+  if (!running_) return;
+  ++lapCommandCount_;
+  if (lapCommandCount_ >= lapLimit_) {
+    // The lap that reaches the limit ends the run at the instant of the all-window lap.
+    shared_.allStopTick = shared_.allLapTick.load();
+    shared_.allStopStamp = shared_.allLapStamp.load();
+    StopRunShared();
+    return;
+  }
+  sharedLap_ = true;
+  run_->lap.Set();
+  Beep(BeepKind::Warning);
+}
+
+void CStopwatchEngine::SuspendShared() {
+  if (State() != RunStateKind::Running) return;
+  sharedSuspend_ = true;
+  run_->suspend.Set();
+  host_.ShowRunState(kRunStateSuspended);
+  Beep(BeepKind::Warning);
+}
+
+bool CStopwatchEngine::SignalStopAndWait(bool shared) {
+  if (!running_ || stopping_) return false;
+  stopping_ = true;
+  sharedStop_ = shared;
+  run_->stop.Set();
+  // The timing thread's last act runs on this thread and clears running_.
+  ui_.PumpUntil([this] { return !running_; });
+  thread_.join();
+  run_.reset();
+  stopping_ = false;
+  return true;
+}
+
+void CStopwatchEngine::StopRun() {
+  if (!SignalStopAndWait(false)) return;
+  host_.ShowRunState(kRunStateStopped);
+  suspended_ = false;
+  host_.NotifyRunStopped();
+  Beep(BeepKind::Error);
+  host_.SetLapCountFieldEnabled(true);
+  lapCommandCount_ = 0;
+  host_.EndEventMeasurement();
+}
+
+void CStopwatchEngine::StopRunShared() {
+  if (!running_ || stopping_) return;
+  host_.EndEventMeasurement();
+  if (!SignalStopAndWait(true)) return;
+  host_.ShowRunState(kRunStateStopped);
+  Beep(BeepKind::Error);
+  host_.SetLapCountFieldEnabled(true);
+  lapCommandCount_ = 0;
+}
+
+void CStopwatchEngine::EndRunForClose() {
+  if (!SignalStopAndWait(false)) return;
+  lapCommandCount_ = 0;
+}
+
+void CStopwatchEngine::PostLiveTimes(TimeMs elapsed, TimeMs lap) {
+  liveElapsed_ = elapsed;
+  liveLap_ = lap;
+  // One refresh waits at a time; it shows the newest times when it runs.
+  if (livePending_.exchange(true)) return;
+  ui_.Post([this] {
+    livePending_ = false;
+    const LapPrecision precision = record_.lapPrecision();
+    host_.SetElapsedText(FormatLiveText(liveElapsed_, precision));
+    host_.SetLapText(FormatLiveText(liveLap_, precision));
+  });
+}
+
+void CStopwatchEngine::TimingThread(RunObjects& run, TimeMs startTick, StartKind kind,
+                                    FileTime startStamp, std::string scheduledText) {
+  Stopwatch watch(startTick);
+  ui_.Post([this, kind, startStamp, text = std::move(scheduledText)] {
+    record_.BeginRunRow(kind, startStamp, text);
+  });
+  run.timer.Start(kRefreshPeriod);
+
+  enum Signal : std::size_t { kTimer, kStop, kLap, kSuspend, kRestart };
+  for (;;) {
+    const std::size_t signal =
+        WaitForAny({&run.timer, &run.stop, &run.lap, &run.suspend, &run.restart});
+    const TimeMs now = ticks_.Now();
+    switch (signal) {
+      case kTimer:
+        if (const auto live = watch.Refresh(now)) PostLiveTimes(live->elapsed, live->lap);
+        break;
+      case kLap: {
+        const TimeMs t = sharedLap_.exchange(false) ? shared_.allLapTick.load() : now;
+        const Stopwatch::LapTaken taken = watch.Lap(t);
+        ui_.Post([this, taken] {
+          record_.RecordLap(taken.record.now, taken.record.lapStart, taken.record.runStart);
+          if (taken.frozenLap) host_.SetLapText(FormatLiveText(*taken.frozenLap, record_.lapPrecision()));
+        });
+        break;
+      }
+      case kSuspend: {
+        const TimeMs t = sharedSuspend_.exchange(false) ? shared_.allSuspendTick.load() : now;
+        if (const auto frozen = watch.Suspend(t)) {
+          suspended_ = true;
+          ui_.Post([this, frozen = *frozen] {
+            const LapPrecision precision = record_.lapPrecision();
+            host_.SetElapsedText(FormatLiveText(frozen.elapsed, precision));
+            host_.SetLapText(FormatLiveText(frozen.lap, precision));
+          });
+        }
+        break;
+      }
+      case kRestart: {
+        const TimeMs t = sharedRestart_.exchange(false) ? shared_.allStartTick.load() : now;
+        watch.Resume(t);
+        suspended_ = false;
+        break;
+      }
+      case kStop: {
+        const bool shared = sharedStop_;
+        const LapTicks last = watch.Stop(shared ? shared_.allStopTick.load() : now);
+        const FileTime stamp = shared ? shared_.allStopStamp.load() : clock_();
+        run.timer.Stop();
+        // The last lap, the final displays, auto-save and history run on the user-interface
+        // thread; the run ends there, before this thread returns.
+        ui_.Send([this, last, stamp] {
+          const LapTimes finished = record_.FinishRun(last.now, last.lapStart, last.runStart, stamp);
+          const LapPrecision precision = record_.lapPrecision();
+          host_.SetElapsedText(FormatDisplayText(finished.split, precision));
+          host_.SetLapText(FormatDisplayText(finished.lap, precision));
+          running_ = false;
+          suspended_ = false;
+          host_.RefreshMiniDisplay();
+          host_.RunFinished();
+        });
+        return;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace kronlet

@@ -1,0 +1,25 @@
+#pragma once
+// Runs the work of timing threads on the Qt event loop of the user-interface thread.
+
+#include <QPointer>
+#include <QObject>
+
+#include "measure/ui_dispatcher.h"
+
+namespace kronlet {
+
+class QtUiDispatcher final : public IUiDispatcher {
+ public:
+  // Work is delivered to `context`; work still queued when it is destroyed is dropped.
+  explicit QtUiDispatcher(QObject* context) : context_(context) {}
+
+  void Post(std::function<void()> fn) override;
+  void Send(std::function<void()> fn) override;
+  // Processes events, the user's included, until done() holds.
+  void PumpUntil(const std::function<bool()>& done) override;
+
+ private:
+  QPointer<QObject> context_;
+};
+
+}  // namespace kronlet
