@@ -18,15 +18,6 @@ namespace {
 
 using testing::QueueDispatcher;
 
-class ManualTicks final : public TickSource {
- public:
-  std::uint32_t Now() const override { return now_; }
-  void Set(std::uint32_t now) { now_ = now; }
-
- private:
-  std::atomic<std::uint32_t> now_{0};
-};
-
 // Records what the engine tells its window.
 class FakeHost final : public IEngineHost {
  public:
@@ -107,7 +98,7 @@ class EngineTest : public ::testing::Test {
   AppSettings settings;
   QueueDispatcher ui;
   SharedTicks shared;
-  ManualTicks ticks;
+  ManualTickSource ticks;
   std::atomic<FileTime> clock{kFileTimeUnixEpoch};
 };
 
