@@ -1,6 +1,7 @@
 #include "measure/lap_record.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 #include <utility>
 
@@ -40,11 +41,11 @@ std::string CLapData::Text(LapPrecision precision) const {
 }
 
 std::array<CColumnFormat, kLapColumnCount> MakeColumnFormats(LapPrecision lapPrecision,
-                                                            ClockPrecision clockPrecision) {
+                                                             ClockPrecision clockPrecision) {
   constexpr const char* kClock[3] = {"hh:mm:ss.00", "hh:mm:ss.0", "hh:mm:ss"};
-  constexpr const char* kElapsed[4] = {"[h]:mm:ss.000", "[h]:mm:ss.00", "[h]:mm:ss.0",
-                                       "[h]:mm:ss"};
-  const std::string clock = clockPrecision >= 0 && clockPrecision <= 2 ? kClock[clockPrecision] : "";
+  constexpr const char* kElapsed[4] = {"[h]:mm:ss.000", "[h]:mm:ss.00", "[h]:mm:ss.0", "[h]:mm:ss"};
+  const bool validClock = clockPrecision >= 0 && clockPrecision <= 2;
+  const std::string clock = validClock ? kClock[clockPrecision] : "";
   const std::string elapsed = IsLapPrecision(lapPrecision) ? kElapsed[lapPrecision] : "";
   return {{{0, "@"}, {1, clock}, {1, clock}, {1, elapsed}, {1, elapsed}, {1, elapsed}}};
 }
@@ -57,7 +58,8 @@ CLapRecord::CLapRecord(const AppSettings& settings, LapPrecision lapPrecision,
       clock_(std::move(clock)) {}
 
 void CLapRecord::AddObserver(LapRecordObserver* observer) {
-  if (observer != nullptr && std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
+  if (observer == nullptr) return;
+  if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
     observers_.push_back(observer);
   }
 }
@@ -88,7 +90,7 @@ void CLapRecord::ResetRunState(int row) {
   run_.first = row;
 }
 
-std::string CLapRecord::NewRowName(int serial) const {
+std::string CLapRecord::NewRowName(std::int64_t serial) const {
   const std::string number = std::to_string(serial);
   return settings_.lap.renban == 1 ? settings_.lap.name + number : number + settings_.lap.name;
 }
@@ -97,7 +99,7 @@ void CLapRecord::AppendRows(int upTo) {
   const int first = RowCount();
   if (upTo < first) return;
   Notify([&](LapRecordObserver& o) { o.OnRowsAboutToBeInserted(first, upTo); });
-  for (int r = first; r <= upTo; ++r) {
+  for (std::int64_t r = first; r <= upTo; ++r) {
     LapRow row;
     row.texts[kColumnName] = NewRowName(r + 1);
     row.checked = DefaultCheck();
@@ -221,7 +223,7 @@ struct SelectionSum {
   std::int32_t count = 0;
 };
 
-SelectionSum SumSelection(const std::vector<LapRow>& rows, const std::vector<int>& selected) {
+SelectionSum SumSelection(const LapRows& rows, const std::vector<int>& selected) {
   SelectionSum s;
   for (const int r : selected) {
     if (r < 0 || r >= static_cast<int>(rows.size())) continue;
@@ -306,7 +308,9 @@ void CLapRecord::SetAverageText(int r, TimeMs sum, std::int32_t count) {
 
 void CLapRecord::ClearTimes(int r) {
   LapRow& row = At(r);
-  for (int c = kColumnEnd; c < kLapColumnCount; ++c) row.texts[static_cast<std::size_t>(c)].clear();
+  for (int c = kColumnEnd; c < kLapColumnCount; ++c) {
+    row.texts[static_cast<std::size_t>(c)].clear();
+  }
   row.data.ClearMeasured();
 }
 
@@ -369,8 +373,7 @@ int CLapRecord::DeleteRows(std::vector<int> rows) {
   constexpr std::size_t kMaxRangeRemovals = 32;
   if (ranges.size() > kMaxRangeRemovals) {
     Notify([](LapRecordObserver& o) { o.OnAboutToReset(); });
-    std::vector<LapRow> kept;
-    kept.reserve(rows_.size() - rows.size());
+    LapRows kept;
     std::size_t next = 0;
     for (std::size_t r = 0; r < rows_.size(); ++r) {
       if (next < rows.size() && static_cast<std::size_t>(rows[next]) == r) {
@@ -383,7 +386,8 @@ int CLapRecord::DeleteRows(std::vector<int> rows) {
     Notify([](LapRecordObserver& o) { o.OnReset(); });
   } else {
     for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
-      const auto [first, last] = *it;
+      const int first = it->first;
+      const int last = it->second;
       Notify([&](LapRecordObserver& o) { o.OnRowsAboutToBeRemoved(first, last); });
       rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
       Notify([&](LapRecordObserver& o) { o.OnRowsRemoved(first, last); });
@@ -396,7 +400,7 @@ void CLapRecord::DeleteAllRows() { ReplaceRows({}); }
 
 void CLapRecord::ReplaceRows(std::vector<LapRow> rows) {
   Notify([](LapRecordObserver& o) { o.OnAboutToReset(); });
-  rows_ = std::move(rows);
+  rows_.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
   Notify([](LapRecordObserver& o) { o.OnReset(); });
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,8 +55,8 @@ class CLapData {
 // Logical column indexes of a lap row's texts.
 enum LapColumn : int {
   kColumnName = 0,
-  kColumnStart = 1,    // start clock time
-  kColumnEnd = 2,      // end clock time
+  kColumnStart = 1,  // start clock time
+  kColumnEnd = 2,    // end clock time
   kColumnSplit = 3,
   kColumnLap = 4,
   kColumnAverage = 5,
@@ -63,11 +64,15 @@ enum LapColumn : int {
 inline constexpr int kLapColumnCount = 6;
 
 struct LapRow {
-  std::array<std::string, kLapColumnCount> texts;  // UTF-8; empty = no value
+  // UTF-8 texts by LapColumn; an empty text means no value.
+  std::array<std::string, kLapColumnCount> texts;
   bool checked = true;   // the check box: checked rows are printed
   bool running = false;  // the measuring mark of the row being timed
   CLapData data;         // the lap time as a number
 };
+
+// Appending never moves the existing rows, so a lap costs the same however long the list is.
+using LapRows = std::deque<LapRow>;
 
 // Progress of the run being recorded.
 struct RunState {
@@ -103,7 +108,7 @@ struct CColumnFormat {
 
 // The formats of the six logical columns for a window's precisions.
 std::array<CColumnFormat, kLapColumnCount> MakeColumnFormats(LapPrecision lapPrecision,
-                                                            ClockPrecision clockPrecision);
+                                                             ClockPrecision clockPrecision);
 
 // Change notifications, in the order a table model needs them: every "about to" call comes
 // before the rows change and its partner after. Ranges are inclusive row indexes.
@@ -130,14 +135,15 @@ class CLapRecord {
 
   // The settings are read in place at each use (lap name, numbering, default check, EXCMAXMIN);
   // the two precisions are the window's copies, fixed for the record's life.
-  CLapRecord(const AppSettings& settings, LapPrecision lapPrecision,
-             ClockPrecision clockPrecision, Clock clock = SystemTimeAsFileTime);
+  CLapRecord(const AppSettings& settings, LapPrecision lapPrecision, ClockPrecision clockPrecision,
+             Clock clock = SystemTimeAsFileTime);
   CLapRecord(const CLapRecord&) = delete;
   CLapRecord& operator=(const CLapRecord&) = delete;
 
   LapPrecision lapPrecision() const { return lapPrecision_; }
   ClockPrecision clockPrecision() const { return clockPrecision_; }
 
+  // Observers are not owned; they must not be added or removed from inside a notification.
   void AddObserver(LapRecordObserver* observer);
   void RemoveObserver(LapRecordObserver* observer);
 
@@ -158,7 +164,7 @@ class CLapRecord {
   int RowCount() const { return static_cast<int>(rows_.size()); }
   // r must be below RowCount().
   const LapRow& Row(int r) const { return rows_[static_cast<std::size_t>(r)]; }
-  const std::vector<LapRow>& Rows() const { return rows_; }
+  const LapRows& Rows() const { return rows_; }
 
   // --- Recording a run ---
   RunState& runState() { return run_; }
@@ -217,7 +223,7 @@ class CLapRecord {
  private:
   bool Valid(int r) const { return r >= 0 && r < RowCount(); }
   LapRow& At(int r) { return rows_[static_cast<std::size_t>(r)]; }
-  std::string NewRowName(int serial) const;
+  std::string NewRowName(std::int64_t serial) const;
   bool DefaultCheck() const { return settings_.window.check != 0; }
   void AppendRows(int upTo);
   void FillRow(int r, const std::string& endClock, TimeMs& lap, TimeMs& split);
@@ -236,7 +242,7 @@ class CLapRecord {
   const LapPrecision lapPrecision_;
   const ClockPrecision clockPrecision_;
   Clock clock_;
-  std::vector<LapRow> rows_;
+  LapRows rows_;
   RunState run_;
   std::vector<LapRecordObserver*> observers_;
   int batchDepth_ = 0;

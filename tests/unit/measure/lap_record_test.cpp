@@ -76,9 +76,13 @@ class LapRecordTest : public testing::Test {
     return *record_;
   }
 
+  static const std::string& Text(const LapRow& row, int column) {
+    return row.texts[static_cast<std::size_t>(column)];
+  }
+
   static std::vector<std::string> Column(const CLapRecord& record, int column) {
     std::vector<std::string> texts;
-    for (const LapRow& row : record.Rows()) texts.push_back(row.texts[static_cast<std::size_t>(column)]);
+    for (const LapRow& row : record.Rows()) texts.push_back(Text(row, column));
     return texts;
   }
 
@@ -156,7 +160,8 @@ TEST_F(LapRecordTest, NamesNewRowsBySettings) {
 
   // Rows up to the asked one are all created, each with its own serial number.
   EXPECT_EQ(record.EnsureLapRow(4), "5ラップ");
-  EXPECT_THAT(Column(record, kColumnName), ElementsAre("スタート", "ラップ2", "3ラップ", "4ラップ", "5ラップ"));
+  EXPECT_THAT(Column(record, kColumnName),
+              ElementsAre("スタート", "ラップ2", "3ラップ", "4ラップ", "5ラップ"));
   EXPECT_EQ(record.EnsureLapRow(-1), "");
   EXPECT_EQ(record.RowCount(), 5);
 }
@@ -186,7 +191,8 @@ TEST_P(PrecisionRuleTest, LapsAddUpToTheShownSplits) {
   EXPECT_THAT(Column(record, kColumnLap), ElementsAre("0:00:01.00", "0:00:01.00", "0:00:01.01"));
   EXPECT_THAT(Column(record, kColumnSplit), ElementsAre("0:00:01.00", "0:00:02.00", "0:00:03.01"));
   // 1000/1, 2000/2, 3010/3 = 1003.3
-  EXPECT_THAT(Column(record, kColumnAverage), ElementsAre("0:00:01.00", "0:00:01.00", "0:00:01.00"));
+  EXPECT_THAT(Column(record, kColumnAverage),
+              ElementsAre("0:00:01.00", "0:00:01.00", "0:00:01.00"));
   // The clock is read once at the start and once per lap; a lap ends where the next begins.
   EXPECT_THAT(Column(record, kColumnStart), ElementsAre("09:00:00", "09:00:01", "09:00:02"));
   EXPECT_THAT(Column(record, kColumnEnd), ElementsAre("09:00:01", "09:00:02", "09:01:00"));
@@ -279,9 +285,11 @@ TEST_F(LapRecordTest, RecalculationSkipsUnmeasuredRows) {
     record.SetText(r, kColumnAverage, "old average");
   }
   record.Recalculate();
-  EXPECT_THAT(Column(record, kColumnSplit), ElementsAre("0:00:01.000", "", "0:00:03.000", "0:00:03.500"));
+  EXPECT_THAT(Column(record, kColumnSplit),
+              ElementsAre("0:00:01.000", "", "0:00:03.000", "0:00:03.500"));
   // 3500 / 3 = 1166.7
-  EXPECT_THAT(Column(record, kColumnAverage), ElementsAre("0:00:01.000", "", "0:00:01.500", "0:00:01.167"));
+  EXPECT_THAT(Column(record, kColumnAverage),
+              ElementsAre("0:00:01.000", "", "0:00:01.500", "0:00:01.167"));
   EXPECT_THAT(Column(record, kColumnName), ElementsAre("a", "b", "c", "d"));
   EXPECT_THAT(Column(record, kColumnStart), ElementsAre("s0", "s1", "s2", "s3"));
   EXPECT_THAT(Column(record, kColumnEnd), ElementsAre("e0", "e1", "e2", "e3"));
@@ -317,7 +325,7 @@ TEST_F(LapRecordTest, StartFromAMiddleRowKeepsTheRowsAbove) {
   CLapRecord& record = Make(0);
   Run(record, 0, {1000, 2000, 3000, 4000, 5000});
   ASSERT_EQ(record.RowCount(), 5);
-  const std::vector<LapRow> before = record.Rows();
+  const LapRows before = record.Rows();
 
   record.ClearRowTimes(3);  // what a start from a selected row does first
   Run(record, 3, {700, 800});
@@ -327,9 +335,11 @@ TEST_F(LapRecordTest, StartFromAMiddleRowKeepsTheRowsAbove) {
     EXPECT_EQ(record.Row(r).data.Value(), before[static_cast<std::size_t>(r)].data.Value());
   }
   EXPECT_THAT(Column(record, kColumnSplit),
-              ElementsAre("0:00:01.000", "0:00:03.000", "0:00:06.000", "0:00:00.700", "0:00:01.500"));
+              ElementsAre("0:00:01.000", "0:00:03.000", "0:00:06.000", "0:00:00.700",
+                          "0:00:01.500"));
   EXPECT_THAT(Column(record, kColumnAverage),
-              ElementsAre("0:00:01.000", "0:00:01.500", "0:00:02.000", "0:00:00.700", "0:00:00.750"));
+              ElementsAre("0:00:01.000", "0:00:01.500", "0:00:02.000", "0:00:00.700",
+                          "0:00:00.750"));
   EXPECT_EQ(record.Row(4).texts[kColumnName], "ラップ5");
 }
 
@@ -373,13 +383,13 @@ TEST_F(LapRecordTest, Clearing) {
   record.ClearRowTimes(0);
   EXPECT_EQ(record.Row(0).texts[kColumnName], "ラップ1");
   EXPECT_EQ(record.Row(0).texts[kColumnStart], "09:00:00");
-  for (int c = kColumnEnd; c < kLapColumnCount; ++c) EXPECT_EQ(record.Row(0).texts[static_cast<std::size_t>(c)], "");
+  for (int c = kColumnEnd; c < kLapColumnCount; ++c) EXPECT_EQ(Text(record.Row(0), c), "");
   EXPECT_FALSE(record.Row(0).data.IsMeasured());
   EXPECT_TRUE(record.Row(1).data.IsMeasured());
 
   record.ClearAllTimes();
   for (const LapRow& row : record.Rows()) {
-    for (int c = kColumnStart; c < kLapColumnCount; ++c) EXPECT_EQ(row.texts[static_cast<std::size_t>(c)], "");
+    for (int c = kColumnStart; c < kLapColumnCount; ++c) EXPECT_EQ(Text(row, c), "");
     EXPECT_FALSE(row.data.IsMeasured());
   }
   EXPECT_THAT(Column(record, kColumnName), ElementsAre("ラップ1", "ラップ2"));
@@ -429,7 +439,8 @@ TEST_F(LapRecordTest, DeleteRowsReturnsTheTopmost) {
   EXPECT_EQ(record.DeleteRows({3, 2, 99, 3, 0}), 0);
   EXPECT_THAT(Column(record, kColumnName), ElementsAre("b", "e"));
   EXPECT_THAT(observer.events,
-              ElementsAre("begin", "remove? 2-3", "removed 2-3", "remove? 0-0", "removed 0-0", "end"));
+              ElementsAre("begin", "remove? 2-3", "removed 2-3", "remove? 0-0", "removed 0-0",
+                          "end"));
   EXPECT_EQ(record.DeleteRows({5, -1}), -1);
   record.DeleteAllRows();
   EXPECT_EQ(record.RowCount(), 0);
@@ -479,7 +490,8 @@ TEST_F(LapRecordTest, NotificationsOfARun) {
   observer.events.clear();
   record.RecordLap(1000, 0, 0);  // runs past the last row: one row appended
   EXPECT_THAT(observer.events,
-              ElementsAre("begin", "insert? 1-1", "inserted 1-1", "changed 0-1", "scroll 1", "end"));
+              ElementsAre("begin", "insert? 1-1", "inserted 1-1", "changed 0-1", "scroll 1",
+                          "end"));
 
   observer.events.clear();
   record.FinishRun(2000, 1000, 0, kNineOClock);

@@ -214,7 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{" 1:00:00", 0},                  // no skipping of spaces or signs
                     ParseCase{"1:0x:10", 3610000},
                     ParseCase{"1.5:00:00.25", 3600250},        // fraction after the last '.'
-                    ParseCase{"1:\xE3\x81\x82" "5:07", 3607000},  // "あ" is one character
+                    ParseCase{"1:\xE3\x81\x82"  // "あ" is one character
+                              "5:07",
+                              3607000},
                     ParseCase{"0:00:01.\xE3\x81\x82", 1000},
                     ParseCase{"0:00:01.5\xE3\x81\x82", 1050},
                     ParseCase{"0:00:01.\xFF\xFF\xFF\xFF", 1000},
