@@ -76,9 +76,9 @@ class EngineTest : public ::testing::Test {
   // Gives the lap signal at tick t and waits until the lap is in the list.
   void LapAt(Window& w, TimeMs t) {
     ticks.Set(t);
-    const int rows = w.record.RowCount();
+    const int current = w.record.runState().current;
     w.engine.RequestLap();
-    ui.PumpUntil([&] { return w.record.RowCount() > rows || !w.engine.IsRunning(); });
+    ui.PumpUntil([&] { return w.record.runState().current > current || !w.engine.IsRunning(); });
   }
   void SuspendAt(Window& w, TimeMs t) {
     ticks.Set(t);

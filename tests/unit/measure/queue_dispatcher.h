@@ -34,15 +34,17 @@ class QueueDispatcher final : public IUiDispatcher {
     done.wait();
   }
 
-  // Runs queued work until done() holds; throws when nothing satisfies it for a long time,
-  // so a broken engine fails the test instead of hanging it.
+  // Runs queued work until done() holds; throws when that takes very long, so a broken engine
+  // fails the test instead of hanging it.
   void PumpUntil(const std::function<bool()>& done) override {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done()) {
       std::function<void()> next;
       {
         std::unique_lock lock(mutex_);
-        if (!wake_.wait_for(lock, std::chrono::seconds(20), [this] { return !queue_.empty(); })) {
-          throw std::runtime_error("nothing arrived from the timing thread");
+        if (!wake_.wait_until(lock, deadline, [this] { return !queue_.empty(); }) ||
+            std::chrono::steady_clock::now() > deadline) {
+          throw std::runtime_error("the awaited state never came");
         }
         next = std::move(queue_.front());
         queue_.pop_front();
