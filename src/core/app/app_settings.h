@@ -25,6 +25,8 @@ struct KeyAssignments {
   std::int32_t allLap = 0;
   std::int32_t allSuspend = 0;
   std::int32_t allStop = 0;
+
+  bool operator==(const KeyAssignments&) const = default;
 };
 
 struct AppSettings {
@@ -33,6 +35,8 @@ struct AppSettings {
     std::int32_t startMax = 0;     // CHILD/START_MAX
     std::int32_t autoStart = 0;    // CHILD/AUTO_START
     std::int32_t startClear = 1;   // CHILD/START_CLEAR
+
+    bool operator==(const Child&) const = default;
   } child;
 
   struct Window {
@@ -45,12 +49,16 @@ struct AppSettings {
     std::int32_t check = 1;        // WINDOW/CHECK
     std::int32_t clearDelete = 0;  // WINDOW/CLEARDELETE
     std::int32_t endConfirm = 0;   // WINDOW/ENDCONFIRM
+
+    bool operator==(const Window&) const = default;
   } window;
 
   struct ChildWindow {
     std::int32_t count = 0;                // CHILDWINDOW/COUNT
     std::vector<std::uint8_t> placement;   // CHILDWINDOW/PLACEMENT, count x 60 bytes
     std::string title;                     // CHILDWINDOW/TITLE, tab-joined
+
+    bool operator==(const ChildWindow&) const = default;
   } childWindow;
 
   // COLUMN/1..6: display position of each column kind.
@@ -80,6 +88,8 @@ struct AppSettings {
     std::int32_t bitmapLap = 0;     // LAP/BITMAPLAP
     std::string bitmapFileLap;      // LAP/BITMAPFILELAP
     std::int32_t bitmapColorLap = 0;  // LAP/BITMAPCOLORLAP
+
+    bool operator==(const Lap&) const = default;
   } lap;
 
   struct Print {  // tenths of a millimetre
@@ -93,6 +103,8 @@ struct AppSettings {
     std::int32_t line = 20;
     std::int32_t linePage = 30;
     std::int32_t column = 30;
+
+    bool operator==(const Print&) const = default;
   } print;
 
   struct Graph {  // colours 0x00BBGGRR
@@ -104,11 +116,15 @@ struct AppSettings {
     std::int32_t lineColor = 16711680;
     std::int32_t avgColor = 8388863;
     std::int32_t charColor = 0;
+
+    bool operator==(const Graph&) const = default;
   } graph;
 
   struct Mouse {
     std::int32_t rDouble = 0;       // MOUSE/RDOUBLE
     std::int32_t wholeDisplay = 0;  // MOUSE/WHOLEDISPLAY
+
+    bool operator==(const Mouse&) const = default;
   } mouse;
 
   KeyAssignments shortcutKey{116, 117, 118, 119, 65652, 65653, 65654, 65655};  // SHORTCUTKEY
@@ -122,6 +138,8 @@ struct AppSettings {
     std::int32_t dataX = 1;
     std::int32_t dataY = 2;
     std::int32_t message = 1;
+
+    bool operator==(const ExlSave&) const = default;
   } exlSave;
 
   struct Path {  // last folders of the file dialogs, with a trailing separator
@@ -129,11 +147,15 @@ struct AppSettings {
     std::string saveCsv;
     std::string saveExcel;
     std::string saveHistoryExcel;
+
+    bool operator==(const Path&) const = default;
   } path;
 
   std::int32_t toolbarVisible = 1;    // TOOLBAR/VISIBLE
   std::int32_t tabbarVisible = 1;     // TABBAR/VISIBLE
   std::int32_t statusbarVisible = 1;  // STATUSBAR/VISIBLE
+
+  bool operator==(const AppSettings&) const = default;
 };
 
 }  // namespace kronlet
