@@ -38,7 +38,7 @@ CChildFrame2::CChildFrame2(const SharedWindowResources& shared, const QString& t
   layout->setSpacing(0);
   CreateToolBar();
   layout->addWidget(toolBar_);
-  bar_ = new CLapDlgBar2(settings_, record_.lapPrecision(), shared.digitStrips, body);
+  bar_ = new CLapDlgBar2(settings_, shared.digitStrips, record_.lapPrecision(), body);
   bar_->SetTitleProvider([this] { return title_; });
   layout->addWidget(bar_);
   view_ = new CChildView2(record_, settings_, shared.listFont, body);
@@ -54,7 +54,7 @@ CChildFrame2::CChildFrame2(const SharedWindowResources& shared, const QString& t
   connect(view_, &CChildView2::rowsChanged, this, &CChildFrameBase::CommandStateChanged);
   connect(view_, &CChildView2::rowDoubleClicked, this, &CChildFrame2::OnRowDoubleClicked);
   connect(view_, &CChildView2::contextMenuRequested, this, &CChildFrameBase::ContextMenuRequested);
-  connect(bar_, &CLapDlgBar2::historyCommand, this, [this](int command) { OnCommand(command); });
+  connect(bar_, &CLapDlgBar2::HistoryCommand, this, [this](int command) { OnCommand(command); });
   connect(this, &CChildFrameBase::CommandStateChanged, this, &CChildFrame2::UpdateToolBar);
   UpdateToolBar();
 }
