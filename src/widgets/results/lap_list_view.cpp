@@ -172,7 +172,8 @@ CLapBaseView::CLapBaseView(AppSettings& settings, CLapRecord::Clock clock, QWidg
           &CLapBaseView::StoreColumnWidth);
 }
 
-CLapBaseView::~CLapBaseView() = default;
+// The header sends events while the list is destroyed; the view no longer looks at them.
+CLapBaseView::~CLapBaseView() { list_.horizontalHeader()->viewport()->removeEventFilter(this); }
 
 bool CLapBaseView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == list_.horizontalHeader()->viewport()) {

@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <array>
 
 #include "app/texts.h"
@@ -62,9 +63,9 @@ QPixmap DrawMeasuringMark() {
   return image;
 }
 
-}  // namespace
-
-QPixmap CLapTableModel::RowImage(int image) {
+// Row images: 0 = no mark (transparent, so that all names start at the same place), 1 = the
+// measuring mark.
+QPixmap RowImage(int image) {
   static const std::array<QPixmap, 2> images = [] {
     QPixmap none(kRowImageSize, kRowImageSize);
     none.fill(Qt::transparent);
@@ -72,6 +73,8 @@ QPixmap CLapTableModel::RowImage(int image) {
   }();
   return images[image == 1 ? 1 : 0];
 }
+
+}  // namespace
 
 CLapTableModel::CLapTableModel(CLapRecord& record, const AppSettings& settings, QObject* parent)
     : QAbstractTableModel(parent), record_(record), settings_(settings) {
@@ -110,7 +113,7 @@ QVariant CLapTableModel::data(const QModelIndex& index, int role) const {
       if (nameColumn) return RowImage(row.running ? 1 : 0);
       break;
     case Qt::BackgroundRole:
-      if (index.row() % 2 == 0) return QBrush(EvenRowColor());
+      if (index.row() % 2 == 0) return QBrush(QColor(221, 255, 255));
       break;
     case Qt::ForegroundRole:
       if (row.running) return QBrush(ColorFromColorRef(settings_.lap.charColor));

@@ -1,9 +1,9 @@
 #pragma once
 // A table model over a measurement record: six columns in their logical order, the name column
-// carrying the check box, the measuring mark and the editable name.
+// carrying the check box, the row image (blank, or the measuring mark of the running row) and the
+// editable name. Even rows have a light cyan background, the running row the LAP/CHARCOLOR text.
 
 #include <QAbstractTableModel>
-#include <QPixmap>
 
 #include "app/app_settings.h"
 #include "measure/lap_record.h"
@@ -14,17 +14,9 @@ class CLapTableModel final : public QAbstractTableModel, private LapRecordObserv
   Q_OBJECT
 
  public:
-  // Light cyan of the rows with an even index.
-  static QColor EvenRowColor() { return QColor(221, 255, 255); }
-  // Row images: 0 = no mark (transparent, keeps the names aligned), 1 = the measuring mark.
-  static QPixmap RowImage(int image);
-
   // The record must outlive the model. LAP/CHARCOLOR is read from the settings at each use.
   CLapTableModel(CLapRecord& record, const AppSettings& settings, QObject* parent = nullptr);
   ~CLapTableModel() override;
-
-  CLapRecord& record() { return record_; }
-  const CLapRecord& record() const { return record_; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
