@@ -118,7 +118,7 @@ TEST_F(LapListViewTest, ColumnsTakeWidthsAndDisplayOrderFromTheSettings) {
   settings.column = {1, 0, 2, 3, 4, 5};
   Show();
   Header()->moveSection(Header()->visualIndex(5), 0);
-  EXPECT_EQ(Header()->logicalIndexAt(Header()->sectionViewportPosition(5) + 1), 5);
+  EXPECT_EQ(Header()->visualIndex(5), 0);
   EXPECT_EQ(settings.column, (std::array<std::int32_t, 6>{1, 0, 2, 3, 4, 5}));
   view->SetColumnOrder();
   EXPECT_EQ(Header()->visualIndex(5), 5);
