@@ -14,15 +14,6 @@
 namespace kronlet {
 namespace {
 
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "kronlet_widget_bench";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  new QApplication(argc, argv);
-}
-
 std::vector<QString> LiveTexts() {
   std::vector<QString> texts;
   for (TimeMs ms = 0; ms < 1000; ms += 10)
@@ -31,7 +22,6 @@ std::vector<QString> LiveTexts() {
 }
 
 void BM_DigitalDisplayRefresh(benchmark::State& state) {
-  EnsureApplication();
   const std::vector<QString> texts = LiveTexts();
   QWidget window;
   auto* layout = new QVBoxLayout(&window);
@@ -48,7 +38,6 @@ void BM_DigitalDisplayRefresh(benchmark::State& state) {
 BENCHMARK(BM_DigitalDisplayRefresh);
 
 void BM_LabelRefresh(benchmark::State& state) {
-  EnsureApplication();
   const std::vector<QString> texts = LiveTexts();
   QWidget window;
   auto* layout = new QVBoxLayout(&window);
