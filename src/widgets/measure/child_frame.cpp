@@ -27,7 +27,6 @@ CChildFrame2::CChildFrame2(const SharedWindowResources& shared, const QString& t
       settings_(shared.settings),
       sharedTicks_(shared.sharedTicks),
       stateIcons_(shared.stateIcons),
-      record_(shared.settings, shared.settings.lap.precision, shared.settings.lap.precisionSe),
       dispatcher_(this) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowIcon(stateIcons_[0]);
@@ -36,22 +35,31 @@ CChildFrame2::CChildFrame2(const SharedWindowResources& shared, const QString& t
   auto* layout = new QVBoxLayout(body);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  view_ = new CChildView2(settings_, body);
+  view_->SetListFont(shared.listFont);
+  view_->SetGridLines(settings_.lap.gridLine != 0);
+  record_ = &view_->Record();
   CreateToolBar();
   layout->addWidget(toolBar_);
-  bar_ = new CLapDlgBar2(settings_, shared.digitStrips, record_.lapPrecision(), body);
+  bar_ = new CLapDlgBar2(settings_, shared.digitStrips, record_->lapPrecision(), body);
   bar_->SetTitleProvider([this] { return title_; });
   layout->addWidget(bar_);
-  view_ = new CChildView2(record_, settings_, shared.listFont, body);
   layout->addWidget(view_, 1);
   setWidget(body);
   setFocusProxy(view_);
 
-  engine_ = std::make_unique<CStopwatchEngine>(record_, static_cast<IEngineHost&>(*this), dispatcher_,
+  engine_ = std::make_unique<CStopwatchEngine>(*record_, static_cast<IEngineHost&>(*this), dispatcher_,
                                                settings_, sharedTicks_, SystemTicks());
   SetTitle(title);
 
   connect(view_, &CChildView2::selectionChanged, this, &CChildFrameBase::CommandStateChanged);
-  connect(view_, &CChildView2::rowsChanged, this, &CChildFrameBase::CommandStateChanged);
+  // Row counts and check marks feed enable rules.
+  QAbstractItemModel* model = view_->List().model();
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+    connect(model, signal, this, &CChildFrameBase::CommandStateChanged);
+  }
+  connect(model, &QAbstractItemModel::modelReset, this, &CChildFrameBase::CommandStateChanged);
+  connect(model, &QAbstractItemModel::dataChanged, this, &CChildFrameBase::CommandStateChanged);
   connect(view_, &CChildView2::rowDoubleClicked, this, &CChildFrame2::OnRowDoubleClicked);
   connect(view_, &CChildView2::contextMenuRequested, this, &CChildFrameBase::ContextMenuRequested);
   connect(bar_, &CLapDlgBar2::HistoryCommand, this, [this](int command) { OnCommand(command); });
@@ -102,13 +110,13 @@ void CChildFrame2::UpdateToolBar() {
 MeasurementWindowState CChildFrame2::CurrentState() const {
   MeasurementWindowState s;
   s.run = engine_->State();
-  s.rowCount = record_.RowCount();
+  s.rowCount = record_->RowCount();
   const std::vector<int> selected = view_->SelectedRows();
   s.selectedCount = static_cast<int>(selected.size());
   const int focused = view_->FocusedSelectedRow();
   s.hasFocusedSelectedRow = focused >= 0;
-  s.focusedRowIsRunning = focused >= 0 && record_.Row(focused).running;
-  for (const LapRow& row : record_.Rows()) {
+  s.focusedRowIsRunning = focused >= 0 && record_->Row(focused).running;
+  for (const LapRow& row : record_->Rows()) {
     if (row.checked) {
       s.anyRowChecked = true;
       break;
@@ -150,13 +158,13 @@ void CChildFrame2::StopShared() { engine_->StopRunShared(); }
 
 void CChildFrame2::ClearResults() {
   if (engine_->State() != RunStateKind::Idle) return;
-  const QString zero = QString::fromStdString(ZeroDisplayText(record_.lapPrecision()));
+  const QString zero = QString::fromStdString(ZeroDisplayText(record_->lapPrecision()));
   bar_->SetElapsedText(zero);
   bar_->SetLapText(zero);
   if (settings_.window.clearDelete != 0) {
-    record_.DeleteAllRows();
+    record_->DeleteAllRows();
   } else {
-    record_.ClearAllTimes();
+    record_->ClearAllTimes();
   }
   Q_EMIT CommandStateChanged();
 }
@@ -192,8 +200,8 @@ bool CChildFrame2::OnCommand(int command) {
     case kCmdStartFromHere: StartFromSelectedRow(); break;
     case kCmdClear: ClearResults(); break;
     case kCmdRecalculate: {
-      CLapRecord::Batch batch(record_);
-      record_.Recalculate();
+      CLapRecord::Batch batch(*record_);
+      record_->Recalculate();
       break;
     }
     case kCmdChangeTitle: ChangeTitle(); break;
@@ -215,11 +223,11 @@ std::optional<bool> CChildFrame2::IsCommandEnabled(int command) const {
 }
 
 QString CChildFrame2::SelectionMeanText() const {
-  return QString::fromStdString(record_.SelectionMean(view_->SelectedRows()));
+  return QString::fromStdString(record_->SelectionMean(view_->SelectedRows()));
 }
 
 QString CChildFrame2::SelectionTotalText() const {
-  return QString::fromStdString(record_.SelectionTotal(view_->SelectedRows()));
+  return QString::fromStdString(record_->SelectionTotal(view_->SelectedRows()));
 }
 
 void CChildFrame2::ChangeTitle() {

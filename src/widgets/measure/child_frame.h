@@ -108,7 +108,7 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   QString SelectionMeanText() const override;
   QString SelectionTotalText() const override;
 
-  CLapRecord& Record() { return record_; }
+  CLapRecord& Record() { return *record_; }
   CChildView2& View() { return *view_; }
   CLapDlgBar2& Bar() { return *bar_; }
   const CStopwatchEngine& Engine() const { return *engine_; }
@@ -147,12 +147,12 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   SharedTicks& sharedTicks_;
   std::array<QIcon, 3> stateIcons_;
   QString title_;
-  CLapRecord record_;
   QtUiDispatcher dispatcher_;
   QToolBar* toolBar_ = nullptr;
   std::array<QAction*, 4> runActions_{};  // Start, Lap, Suspend, Stop
   CLapDlgBar2* bar_ = nullptr;
   CChildView2* view_ = nullptr;
+  CLapRecord* record_ = nullptr;  // the rows, held by the view's list
   std::unique_ptr<CStopwatchEngine> engine_;
 };
 
