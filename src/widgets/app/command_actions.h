@@ -4,13 +4,13 @@
 // elsewhere, so the name shown at the right of a menu item is kept apart from QAction::shortcut.
 
 #include <QHash>
+#include <QMenu>  // complete, so that MenuAboutToShow's argument is a known meta type
 #include <QObject>
 #include <QString>
 
 #include "app/app_settings.h"
 
 class QAction;
-class QMenu;
 
 namespace kronlet {
 
