@@ -11,6 +11,7 @@
 #include "app/commands.h"
 #include "app/images.h"
 #include "app/program_version.h"
+#include "app/qt_text.h"
 
 namespace kronlet {
 
@@ -24,7 +25,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   version->setObjectName(QStringLiteral("version"));
   auto* homeLabel = new QLabel(QStringLiteral("ホームページ"), this);
 
-  const QString address = QString::fromUtf8(kHomePageAddress.data(), static_cast<qsizetype>(kHomePageAddress.size()));
+  const QString address = ToQString(kHomePageAddress);
   auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), address.toHtmlEscaped()),
                           this);
   link->setObjectName(QStringLiteral("link"));

@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/images.h"
 #include "app/keys.h"
+#include "app/qt_text.h"
 
 namespace kronlet {
 namespace {
@@ -14,11 +15,8 @@ namespace {
 // Commands whose items show a check mark while their option is on.
 constexpr std::array kCheckableCommands{kCmdAlwaysOnTop, kCmdToolBar, kCmdTabBar, kCmdStatusBar};
 
-QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 // A menu text is "label<TAB>accelerator name"; either part may be empty.
-std::pair<QString, QString> SplitMenuText(const std::string& menuText) {
-  const QString text = QString::fromStdString(menuText);
+std::pair<QString, QString> SplitMenuText(const QString& text) {
   const qsizetype tab = text.indexOf(u'\t');
   if (tab < 0) return {text, {}};
   return {text.left(tab), text.mid(tab + 1)};
@@ -30,8 +28,8 @@ CommandActions::CommandActions(const KeyAssignments& shortcuts, QObject* parent)
   for (const CommandInfo& info : AllCommands()) {
     auto* action = new QAction(this);
     action->setData(info.id);
-    action->setText(SplitMenuText(std::string(info.menuText)).first);
-    action->setStatusTip(Utf8(info.prompt()));
+    action->setText(SplitMenuText(ToQString(info.menuText)).first);
+    action->setStatusTip(ToQString(info.prompt()));
     action->setIcon(CommandIcon(info.id));
     action->setCheckable(std::find(kCheckableCommands.begin(), kCheckableCommands.end(), info.id) !=
                          kCheckableCommands.end());
@@ -47,13 +45,13 @@ QString CommandActions::ShortcutText(int command) const { return shortcutTexts_.
 
 void CommandActions::ApplyShortcutNames(const KeyAssignments& shortcuts) {
   for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
-    const QString name = SplitMenuText(MenuTextWithShortcut(it.key(), shortcuts)).second;
+    const QString name = SplitMenuText(ToQString(MenuTextWithShortcut(it.key(), shortcuts))).second;
     if (name.isEmpty()) {
       shortcutTexts_.remove(it.key());
     } else {
       shortcutTexts_.insert(it.key(), name);
     }
-    it.value()->setToolTip(QString::fromStdString(ToolTipWithShortcut(it.key(), shortcuts)));
+    it.value()->setToolTip(ToQString(ToolTipWithShortcut(it.key(), shortcuts)));
   }
   Q_EMIT ShortcutNamesChanged();
 }

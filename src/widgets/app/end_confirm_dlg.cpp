@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/qt_text.h"
 #include "app/texts.h"
 
 namespace kronlet {
@@ -17,8 +18,7 @@ CEndConfirmDlg::CEndConfirmDlg(int textId, QWidget* parent) : QDialog(parent) {
   const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
   icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize));
   icon->setAlignment(Qt::AlignTop);
-  const std::string_view question = LoadText(textId);
-  auto* text = new QLabel(QString::fromUtf8(question.data(), static_cast<qsizetype>(question.size())), this);
+  auto* text = new QLabel(ToQString(LoadText(textId)), this);
   text->setObjectName(QStringLiteral("text"));
   text->setWordWrap(true);
 

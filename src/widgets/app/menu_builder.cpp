@@ -5,6 +5,7 @@
 
 #include "app/command_actions.h"
 #include "app/menus.h"
+#include "app/qt_text.h"
 
 namespace kronlet {
 namespace {
@@ -19,10 +20,6 @@ constexpr auto kFlatMenuStyle =
     "QMenu::icon { padding-left: 4px; }"
     "QMenu::separator { height: 1px; background: palette(mid); margin: 3px 4px; }";
 
-QString Text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void AddItems(CommandMenu* menu, const std::vector<MenuItem>& items, CommandActions& actions) {
   for (const MenuItem& item : items) {
     switch (item.kind) {
@@ -30,13 +27,13 @@ void AddItems(CommandMenu* menu, const std::vector<MenuItem>& items, CommandActi
         menu->addSeparator();
         break;
       case MenuItem::Kind::Submenu: {
-        auto* submenu = new CommandMenu(Text(item.text), actions, menu);
+        auto* submenu = new CommandMenu(ToQString(item.text), actions, menu);
         AddItems(submenu, item.children, actions);
         menu->addMenu(submenu);
         break;
       }
       case MenuItem::Kind::Command:
-        menu->AddCommand(item.command, Text(item.text));
+        menu->AddCommand(item.command, ToQString(item.text));
         break;
     }
   }
@@ -95,7 +92,7 @@ void BuildMenuBar(QMenuBar* bar, int menuId, CommandActions& actions) {
   if (!tree) return;
   for (const MenuItem& popup : *tree) {
     if (popup.kind != MenuItem::Kind::Submenu) continue;
-    auto* menu = new CommandMenu(Text(popup.text), actions, bar);
+    auto* menu = new CommandMenu(ToQString(popup.text), actions, bar);
     AddItems(menu, popup.children, actions);
     bar->addMenu(menu);
   }
@@ -106,7 +103,7 @@ QMenu* BuildPopupMenu(int menuId, CommandActions& actions, QWidget* parent) {
   if (!tree) return nullptr;
   // A pop-up menu is one titled submenu; its title is not shown.
   const bool single = tree->size() == 1 && tree->front().kind == MenuItem::Kind::Submenu;
-  auto* menu = new CommandMenu(single ? Text(tree->front().text) : QString(), actions, parent);
+  auto* menu = new CommandMenu(single ? ToQString(tree->front().text) : QString(), actions, parent);
   AddItems(menu, single ? tree->front().children : *tree, actions);
   return menu;
 }

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
