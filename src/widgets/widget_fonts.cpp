@@ -1,13 +1,16 @@
 #include "widget_fonts.h"
 
+#include <QStringList>
 #include <cstdlib>
 
 namespace kronlet {
 
 namespace {
 void AddFallbacks(QFont& font, const QString& family) {
-  font.setFamilies({family, QStringLiteral("MS Gothic"), QStringLiteral("Noto Sans Mono CJK JP"),
-                    QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")});
+  QStringList families;
+  families << family << QStringLiteral("MS Gothic") << QStringLiteral("Noto Sans Mono CJK JP")
+           << QStringLiteral("IPAGothic") << QStringLiteral("Noto Sans CJK JP");
+  font.setFamilies(families);
   font.setStyleHint(QFont::Monospace);
 }
 }  // namespace

@@ -15,10 +15,8 @@ CKronletApp::~CKronletApp() = default;
 
 int CKronletApp::Run() {
   instance_ = std::make_unique<SingleInstance>(QStringLiteral("Kronlet2"));
-  if (!instance_->Claim()) {
-    instance_->AskRunningInstanceToFront();
-    return 0;
-  }
+  // Without a private place for the instance socket the program still runs, unguarded.
+  if (instance_->Start() == SingleInstance::Role::Secondary) return 0;
   store_ = std::make_unique<SettingsStore>(DefaultSettingsFile());
   settings_ = store_->Load();
   StartUp();

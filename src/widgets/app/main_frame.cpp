@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -16,7 +15,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
-#include <QWidgetAction>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -31,6 +29,7 @@
 #include "app/menu_builder.h"
 #include "app/menus.h"
 #include "app/qt_keys.h"
+#include "app/qt_text.h"
 #include "app/settings_store.h"
 #include "app/texts.h"
 #include "app/toolbar_buttons.h"
@@ -42,11 +41,6 @@
 namespace kronlet {
 
 namespace {
-
-QString Text(int id) {
-  const std::string_view text = LoadText(id);
-  return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
 
 // Commands whose features exist in this version; the others stay in their menus, disabled.
 const std::set<int>& AvailableCommands() {
@@ -94,11 +88,13 @@ CMainFrame::CMainFrame(AppSettings& settings, const SettingsStore& store, QWidge
       store_(store),
       digitStrips_(LoadDigitStrips(settings)),
       listFont_(ListFont(settings)),
-      actions_(std::make_unique<CommandActions>(settings, this)) {
-  setWindowTitle(Text(kTextAppTitle));
+      actions_(std::make_unique<CommandActions>(settings.shortcutKey, this)) {
+  setWindowTitle(ToQString(LoadText(kTextAppTitle)));
   setWindowIcon(AppIcon());
   resources_ = std::make_unique<SharedWindowResources>(SharedWindowResources{
-      settings_, sharedTicks_, digitStrips_, listFont_, {StateIcon(0), StateIcon(1), StateIcon(2)}});
+      settings_, sharedTicks_, digitStrips_, listFont_,
+      {WindowStateIcon(WindowIcon::Stopped), WindowStateIcon(WindowIcon::Running),
+       WindowStateIcon(WindowIcon::Suspended)}});
 
   mdiArea_ = new CMainDrawWnd(this);
   setCentralWidget(mdiArea_);
@@ -109,12 +105,9 @@ CMainFrame::CMainFrame(AppSettings& settings, const SettingsStore& store, QWidge
   toolBar_->setVisible(settings_.toolbarVisible != 0);
   statusBar()->setVisible(settings_.statusbarVisible != 0);
 
-  for (const CommandInfo& info : AllCommands()) {
-    if (QAction* action = actions_->Action(info.id)) {
-      const int command = info.id;
-      connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
-    }
-  }
+  actions_->SetFlatMenus(settings_.window.menuStyle != 0);
+  connect(actions_.get(), &CommandActions::Triggered, this, &CMainFrame::OnCommand);
+  connect(actions_.get(), &CommandActions::MenuAboutToShow, this, &CMainFrame::UpdateCommandUi);
   ApplyShortcutKeys();
   UpdateMenuBar();
   UpdateCommandUi();
@@ -128,7 +121,8 @@ void CMainFrame::CreateToolBar() {
   toolBar_->setMovable(false);
   toolBar_->setIconSize(QSize(16, 16));
   toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  for (const ToolbarButtonRecord& button : ToolbarFromStore(store_.ReadToolbarButtons())) {
+  toolbarButtons_ = ToolbarFromStore(store_.ReadToolbarButtons());
+  for (const ToolbarButtonRecord& button : toolbarButtons_) {
     if (button.command == 0) {
       toolBar_->addSeparator();
     } else if (button.command == kToolbarClockCommand) {
@@ -146,8 +140,8 @@ void CMainFrame::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setFont(GothicFont(11));
   const QFontMetrics metrics(bar->font());
-  const int timeWidth = metrics.horizontalAdvance(Text(kTextStatusTimeSizing)) + 15;
-  const int measuringWidth = metrics.horizontalAdvance(Text(kTextMeasuring)) + 5;
+  const int timeWidth = metrics.horizontalAdvance(ToQString(LoadText(kPaneSelectionTotal))) + 15;
+  const int measuringWidth = metrics.horizontalAdvance(ToQString(LoadText(kTextMeasuring))) + 5;
   const auto pane = [&](int width) {
     auto* label = new QLabel(bar);
     label->setFrameShape(QFrame::Panel);
@@ -166,14 +160,14 @@ void CMainFrame::ApplyShortcutKeys() {
   for (QShortcut* shortcut : shortcuts_) delete shortcut;
   shortcuts_.clear();
   for (const Accelerator& entry : ShortcutTable(settings_.shortcutKey)) {
-    auto* shortcut = new QShortcut(KeySequenceOf(entry.key), this);
+    auto* shortcut = new QShortcut(KeySequenceOfAssignment(entry.key), this);
     shortcut->setContext(Qt::WindowShortcut);
     const int command = entry.command;
     const std::int32_t key = entry.key;
     connect(shortcut, &QShortcut::activated, this, [this, command, key] { OnShortcut(command, key); });
     shortcuts_.push_back(shortcut);
   }
-  actions_->RefreshShortcutNames();
+  actions_->ApplyShortcutNames(settings_.shortcutKey);
 }
 
 void CMainFrame::OnShortcut(int command, std::int32_t assignment) {
@@ -206,10 +200,10 @@ void CMainFrame::ConnectChild(CChildFrame2* child) {
   connect(child, &CChildFrameBase::TitleChanged, this, &CMainFrame::UpdateCaption);
   connect(child, &CChildFrameBase::ContextMenuRequested, this, &CMainFrame::ShowChildContextMenu);
   connect(child, &CChildFrameBase::RunStarted, this, [this, child] {
-    if (inTray_ && ActiveMeasurementWindow() == child) tray_->setIcon(TrayMeasuringIcon());
+    if (inTray_ && ActiveMeasurementWindow() == child) tray_->setIcon(TrayIcon(true));
   });
   connect(child, &CChildFrameBase::RunStopped, this, [this, child] {
-    if (inTray_ && ActiveMeasurementWindow() == child) tray_->setIcon(TrayIdleIcon());
+    if (inTray_ && ActiveMeasurementWindow() == child) tray_->setIcon(TrayIcon(false));
   });
   connect(child, &QObject::destroyed, this, &CMainFrame::RequestCommandUiUpdate);
 }
@@ -244,14 +238,14 @@ void CMainFrame::AllLap() {
 void CMainFrame::AllSuspend() {
   sharedTicks_.allSuspendTick = SystemTicks().Now();
   for (CChildFrameBase* child : MeasurementWindowsInVisitOrder()) child->SuspendShared();
-  if (inTray_) tray_->setIcon(TrayIdleIcon());
+  if (inTray_) tray_->setIcon(TrayIcon(false));
 }
 
 void CMainFrame::AllStop() {
   sharedTicks_.allStopTick = SystemTicks().Now();
   sharedTicks_.allStopStamp = SystemTimeAsFileTime();
   for (CChildFrameBase* child : MeasurementWindowsInVisitOrder()) child->StopShared();
-  if (inTray_) tray_->setIcon(TrayIdleIcon());
+  if (inTray_) tray_->setIcon(TrayIcon(false));
 }
 
 void CMainFrame::ClearAll() {
@@ -265,7 +259,7 @@ bool CMainFrame::ConfirmCloseWhileMeasuring() {
   const bool measuring = std::any_of(windows.begin(), windows.end(),
                                      [](CChildFrameBase* w) { return w->IsMeasuring(); });
   if (settings_.window.endConfirm == 0 || !measuring) return true;
-  CEndConfirmDlg dialog(kTextConfirmCloseAll, this);
+  CEndConfirmDlg dialog(kTextCloseWhileAnyMeasuring, this);
   dialog.exec();
   if (dialog.Choice() == CEndConfirmDlg::kChoiceClose) return true;
   if (dialog.Choice() == CEndConfirmDlg::kChoiceStop) AllStop();
@@ -322,7 +316,7 @@ void CMainFrame::OnCommand(int command) {
       dialog.exec();
       break;
     }
-    case kCmdHomePage: QDesktopServices::openUrl(QUrl(QString::fromUtf8(kHomePageAddress.data()))); break;
+    case kCmdHomePage: OpenWebAddress(QUrl(ToQString(kHomePageAddress))); break;
     case kCmdDateTime: OpenDateTimeSettings(); break;
     default: break;
   }
@@ -388,11 +382,11 @@ void CMainFrame::UpdateStatusPanes() {
   CChildFrameBase* active = ActiveMeasurementWindow();
   paneTotal_->setText(active ? active->SelectionTotalText() : QString());
   paneMean_->setText(active ? active->SelectionMeanText() : QString());
-  paneMeasuring_->setText(active && active->IsMeasuring() ? Text(kTextMeasuring) : QString());
+  paneMeasuring_->setText(active && active->IsMeasuring() ? ToQString(LoadText(kTextMeasuring)) : QString());
 }
 
 void CMainFrame::UpdateCaption() {
-  QString caption = Text(kTextAppTitle);
+  QString caption = ToQString(LoadText(kTextAppTitle));
   if (QMdiSubWindow* active = mdiArea_->activeSubWindow()) caption += QStringLiteral(" - ") + active->windowTitle();
   if (caption != windowTitle()) setWindowTitle(caption);
 }
@@ -415,7 +409,7 @@ void CMainFrame::ShowChildContextMenu(const QPoint& globalPos) {
   menu->setAttribute(Qt::WA_DeleteOnClose);
   const int defaults[] = {kCmdStartFromHere, kCmdEditLapTime, kCmdEditClockTime};
   const int choice = settings_.window.doubleClick;
-  if (choice >= 0 && choice < 3) menu->setDefaultAction(actions_->Action(defaults[choice]));
+  if (choice >= 0 && choice < 3) SetDefaultCommand(menu, defaults[choice]);
   UpdateCommandUi();
   menu->popup(globalPos);
 }
@@ -470,7 +464,7 @@ void CMainFrame::ToTray() {
   RecordBarVisibility();
   if (tray_ == nullptr) {
     tray_ = new QSystemTrayIcon(this);
-    tray_->setToolTip(Text(kTextAppTitle));
+    tray_->setToolTip(ToQString(LoadText(kTextAppTitle)));
     tray_->setContextMenu(BuildPopupMenu(kMenuTray, *actions_, this));
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
       if (reason == QSystemTrayIcon::Trigger) FromTray();
@@ -484,7 +478,7 @@ void CMainFrame::ToTray() {
 
 void CMainFrame::SetTrayIcon() {
   CChildFrameBase* active = ActiveMeasurementWindow();
-  tray_->setIcon(active != nullptr && active->IsMeasuring() ? TrayMeasuringIcon() : TrayIdleIcon());
+  tray_->setIcon(TrayIcon(active != nullptr && active->IsMeasuring()));
 }
 
 void CMainFrame::FromTray() {
@@ -534,19 +528,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   if (!inTray_) RecordBarVisibility();
-  std::vector<ToolbarButtonRecord> buttons;
-  for (QAction* action : toolBar_->actions()) {
-    ToolbarButtonRecord record;
-    if (action->isSeparator()) {
-      record.command = 0;
-    } else if (qobject_cast<QWidgetAction*>(action) != nullptr) {
-      record.command = kToolbarClockCommand;
-    } else {
-      record.command = actions_->CommandOf(action);
-    }
-    buttons.push_back(record);
-  }
-  store_.WriteToolbarButtons(ToolbarFromStore(buttons));
+  store_.WriteToolbarButtons(toolbarButtons_);
   StorePlacement();
   hide();
   CloseAllChildren(false);

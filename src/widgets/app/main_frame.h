@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_settings.h"
+#include "app/layout_records.h"
 #include "measure/digit_strip.h"
 #include "measure/engine.h"
 
@@ -98,6 +99,7 @@ class CMainFrame final : public QMainWindow {
   std::unique_ptr<CommandActions> actions_;
   CMainDrawWnd* mdiArea_ = nullptr;
   QToolBar* toolBar_ = nullptr;
+  std::vector<ToolbarButtonRecord> toolbarButtons_;
   QLabel* paneTotal_ = nullptr;      // pane 2
   QLabel* paneMean_ = nullptr;       // pane 1
   QLabel* paneMeasuring_ = nullptr;  // pane 59141

@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "app/end_confirm_dlg.h"
 #include "app/images.h"
+#include "app/qt_text.h"
 #include "app/texts.h"
 #include "app/title_dlg.h"
 #include "measure/indicator.h"
@@ -17,10 +18,6 @@
 #include "tick_source.h"
 
 namespace kronlet {
-
-namespace {
-QString Text(int id) { return QString::fromUtf8(LoadText(id).data(), static_cast<int>(LoadText(id).size())); }
-}  // namespace
 
 CChildFrame2::CChildFrame2(const SharedWindowResources& shared, const QString& title, QWidget* parent)
     : CChildFrameBase(parent),
@@ -78,12 +75,14 @@ void CChildFrame2::CreateToolBar() {
     int command;
     int image;
     int text;
-  } buttons[] = {{kCmdStart, 0, kTextStart}, {kCmdLap, 2, kTextLap},
-                 {kCmdSuspend, 3, kTextSuspend}, {kCmdStop, 1, kTextStop}};
+  } buttons[] = {{kCmdStart, kMeasureImageStart, kTextStart},
+                 {kCmdLap, kMeasureImageLap, kTextLap},
+                 {kCmdSuspend, kMeasureImageSuspend, kTextSuspend},
+                 {kCmdStop, kMeasureImageStop, kTextStop}};
   for (std::size_t i = 0; i < runActions_.size(); ++i) {
-    QAction* action = toolBar_->addAction(MeasurementToolbarImage(buttons[i].image), Text(buttons[i].text));
+    QAction* action = toolBar_->addAction(MeasureButtonIcon(buttons[i].image), ToQString(LoadText(buttons[i].text)));
     if (const CommandInfo* info = FindCommand(buttons[i].command)) {
-      action->setStatusTip(QString::fromUtf8(info->prompt().data(), static_cast<int>(info->prompt().size())));
+      action->setStatusTip(ToQString(info->prompt()));
     }
     const int command = buttons[i].command;
     connect(action, &QAction::triggered, this, [this, command] {
@@ -233,7 +232,7 @@ QString CChildFrame2::SelectionTotalText() const {
 void CChildFrame2::ChangeTitle() {
   CTitleDlg dialog(title_, this);
   if (dialog.exec() != QDialog::Accepted) return;
-  SetTitle(dialog.TitleText());
+  SetTitle(dialog.Title());
 }
 
 void CChildFrame2::OnRowDoubleClicked(int /*row*/) {
@@ -250,7 +249,7 @@ void CChildFrame2::ApplyListSettings() {
 
 void CChildFrame2::closeEvent(QCloseEvent* event) {
   if (!closingConfirmed_ && settings_.window.endConfirm != 0 && IsMeasuring()) {
-    CEndConfirmDlg dialog(kTextConfirmCloseMeasuring, this);
+    CEndConfirmDlg dialog(kTextCloseWhileMeasuring, this);
     dialog.exec();
     if (dialog.Choice() != CEndConfirmDlg::kChoiceClose) {
       if (dialog.Choice() == CEndConfirmDlg::kChoiceStop) engine_->StopRun();

@@ -15,8 +15,9 @@ constexpr int kIndicatorWidth = 70;
 CStaticIndicator::CStaticIndicator(int id, QString text, QColor onColor, QWidget* parent)
     : QWidget(parent), id_(id), text_(std::move(text)), onColor_(onColor) {
   setFixedWidth(kIndicatorWidth);
-  setMinimumHeight(30);
   setFont(GothicFont(11));
+  // Two lines of text make the toolbar as tall as they need.
+  setMinimumHeight(2 * fontMetrics().lineSpacing() + 4);
 }
 
 void CStaticIndicator::SetState(bool on, const QString& text) {
