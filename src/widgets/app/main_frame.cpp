@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -522,8 +523,18 @@ std::optional<std::uint32_t> CMainFrame::ApplySavedPlacement() {
   return placement->showCmd;
 }
 
+void CMainFrame::CloseWithoutQuestions() {
+  closeWithoutQuestions_ = true;
+  // An open dialog would keep the program waiting for an answer: close it, and close the main
+  // window once its event loop has returned.
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isModal() && window->isVisible()) window->close();
+  }
+  QTimer::singleShot(0, this, [this] { close(); });
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (!ConfirmCloseWhileMeasuring()) {
+  if (!closeWithoutQuestions_ && !ConfirmCloseWhileMeasuring()) {
     event->ignore();
     return;
   }
