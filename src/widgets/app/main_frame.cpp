@@ -114,7 +114,13 @@ CMainFrame::CMainFrame(AppSettings& settings, const SettingsStore& store, QWidge
   UpdateCommandUi();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // The child windows outlive this part of the object while QWidget deletes them: they must not
+  // call back into it.
+  mdiArea_->disconnect(this);
+  // Closed windows whose deletion is still pending are children too.
+  for (QMdiSubWindow* window : mdiArea_->findChildren<QMdiSubWindow*>()) window->disconnect(this);
+}
 
 void CMainFrame::CreateToolBar() {
   toolBar_ = addToolBar(QStringLiteral("toolbar"));
