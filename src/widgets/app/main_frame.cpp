@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -35,6 +36,7 @@
 #include "app/texts.h"
 #include "app/toolbar_buttons.h"
 #include "measure/child_frame.h"
+#include "results/lap_clipboard.h"
 #include "tick_source.h"
 #include "wall_clock.h"
 #include "widget_fonts.h"
@@ -52,7 +54,8 @@ const std::set<int>& AvailableCommands() {
       kCmdRecalculate, kCmdAlwaysOnTop, kCmdToTray, kCmdFromTray, kCmdToolBar, kCmdStatusBar,
       kCmdCascade, kCmdTileHorizontal, kCmdTileVertical, kCmdArrangeIcons, kCmdCloseAll,
       kCmdNextWindow, kCmdPreviousWindow, kCmdDateTime, kCmdHomePage, kCmdAbout, kCmdTrayStart,
-      kCmdTrayLap, kCmdTraySuspend, kCmdTrayStop, kCmdStartOrSuspend, kCmdStartKey, kCmdSuspendKey};
+      kCmdTrayLap, kCmdTraySuspend, kCmdTrayStop, kCmdStartOrSuspend, kCmdStartKey, kCmdSuspendKey,
+      kCmdCopy, kCmdPaste};
   return commands;
 }
 
@@ -111,6 +114,8 @@ CMainFrame::CMainFrame(AppSettings& settings, const SettingsStore& store, QWidge
   connect(actions_.get(), &CommandActions::MenuAboutToShow, this, &CMainFrame::UpdateCommandUi);
   ApplyShortcutKeys();
   UpdateMenuBar();
+  // Paste follows what the clipboard holds.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::RequestCommandUiUpdate);
   UpdateCommandUi();
 }
 
@@ -120,6 +125,8 @@ CMainFrame::~CMainFrame() {
   mdiArea_->disconnect(this);
   // Closed windows whose deletion is still pending are children too.
   for (QMdiSubWindow* window : mdiArea_->findChildren<QMdiSubWindow*>()) window->disconnect(this);
+  QGuiApplication::clipboard()->disconnect(this);
+  ForgetClipboardLaps();
 }
 
 void CMainFrame::CreateToolBar() {
@@ -356,7 +363,7 @@ bool CMainFrame::IsCommandEnabled(int command) const {
     case kCmdStart: case kCmdLap: case kCmdSuspend: case kCmdStop: case kCmdStartFromHere:
     case kCmdClear: case kCmdRecalculate: case kCmdChangeTitle: case kCmdAddLap: case kCmdDeleteLap:
     case kCmdRenameLap: case kCmdSelectAll: case kCmdToggleSelection: case kCmdClose:
-    case kCmdStartOrSuspend:
+    case kCmdStartOrSuspend: case kCmdCopy: case kCmdPaste:
       return false;
     default: return true;
   }

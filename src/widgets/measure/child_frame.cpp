@@ -58,6 +58,7 @@ CChildFrame2::CChildFrame2(const SharedWindowResources& shared, const QString& t
   connect(model, &QAbstractItemModel::modelReset, this, &CChildFrameBase::CommandStateChanged);
   connect(model, &QAbstractItemModel::dataChanged, this, &CChildFrameBase::CommandStateChanged);
   connect(view_, &CChildView2::rowDoubleClicked, this, &CChildFrame2::OnRowDoubleClicked);
+  connect(view_, &CChildView2::lapsPasted, this, &CChildFrame2::OnLapsPasted);
   connect(view_, &CChildView2::contextMenuRequested, this, &CChildFrameBase::ContextMenuRequested);
   connect(bar_, &CLapDlgBar2::HistoryCommand, this, [this](int command) { OnCommand(command); });
   connect(this, &CChildFrameBase::CommandStateChanged, this, &CChildFrame2::UpdateToolBar);
@@ -178,6 +179,7 @@ void CChildFrame2::OnStartSuspendKey(std::int32_t pressed) {
 }
 
 bool CChildFrame2::OnCommand(int command) {
+  if (command == kCmdPaste && !IsCommandEnabled(command).value_or(false)) return true;
   if (view_->HandleCommand(command)) {
     Q_EMIT CommandStateChanged();
     return true;
@@ -212,6 +214,8 @@ bool CChildFrame2::OnCommand(int command) {
 }
 
 std::optional<bool> CChildFrame2::IsCommandEnabled(int command) const {
+  // Pasted laps replace every row, the running one included.
+  if (command == kCmdPaste && IsMeasuring() && !view_->IsEditingName()) return false;
   if (const auto rule = MeasurementCommandEnabled(command, CurrentState())) return rule;
   if (const auto rule = view_->CommandEnabled(command)) return rule;
   switch (command) {
@@ -239,6 +243,8 @@ void CChildFrame2::OnRowDoubleClicked(int /*row*/) {
   // Lap and clock-time corrections on double click come with the correction dialogs.
   if (settings_.window.doubleClick == 0) OnCommand(kCmdStartFromHere);
 }
+
+void CChildFrame2::OnLapsPasted() { OnCommand(kCmdRecalculate); }
 
 void CChildFrame2::SetListFont(const QFont& font) { view_->SetListFont(font); }
 

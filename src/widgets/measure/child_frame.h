@@ -142,6 +142,7 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   void StartFromSelectedRow();
   void ChangeTitle();
   void OnRowDoubleClicked(int row);
+  void OnLapsPasted();
 
   AppSettings& settings_;
   SharedTicks& sharedTicks_;

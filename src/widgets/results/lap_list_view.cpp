@@ -329,6 +329,12 @@ bool CLapBaseView::HandleCommand(int command) {
     case kCmdToggleSelection:
       ToggleSelection();
       return true;
+    case kCmdCopy:
+      Copy();
+      return true;
+    case kCmdPaste:
+      Paste();
+      return true;
     default:
       return false;
   }
@@ -343,6 +349,10 @@ std::optional<bool> CLapBaseView::CommandEnabled(int command) const {
     case kCmdSaveCsv:
     case kCmdSaveExcel:
       return record_->RowCount() > 0;
+    case kCmdCopy:
+      return CanCopy();
+    case kCmdPaste:
+      return CanPaste();
     default:
       return std::nullopt;
   }

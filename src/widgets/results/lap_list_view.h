@@ -63,6 +63,12 @@ class CLapBaseView : public QWidget {
   void RenameFocused();    // opens the name editor of the focused selected row
   void SelectAll();
   void ToggleSelection();  // inverts the selection state of every row
+  // Copy and paste: the selected rows, or, while a name is edited, the editor's text.
+  void Copy();
+  void Paste();  // laps go through PasteLaps
+  bool CanCopy() const;
+  // Whether the clipboard holds what a paste takes; the window adds its own rule for laps.
+  bool CanPaste() const;
 
   void SetListFont(const QFont& font);
   void SetGridLines(bool on);
@@ -95,6 +101,8 @@ class CLapBaseView : public QWidget {
   // A right click anywhere on the list (or the context-menu key), at this screen position.
   void contextMenuRequested(const QPoint& globalPos);
   void selectionChanged();
+  // PasteLaps replaced the rows.
+  void lapsPasted();
 
  protected:
   // Copies the lap and clock precisions from the settings; the record reads its clock texts from
@@ -128,6 +136,7 @@ class CChildView2 final : public CLapBaseView {
                        CLapRecord::Clock clock = SystemTimeAsFileTime);
 
   void InitListCtrl() override;
+  void PasteLaps() override;
 
   // Spreadsheet cell formats of the columns by logical index.
   const std::array<CColumnFormat, kLapColumnCount>& ColumnFormats() const { return formats_; }

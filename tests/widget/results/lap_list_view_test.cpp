@@ -336,7 +336,7 @@ TEST_F(LapListViewTest, CommandsAndTheirEnableRules) {
   EXPECT_EQ(view->Record().RowCount(), 0);
   EXPECT_TRUE(view->HandleCommand(kCmdAddLap));
   EXPECT_TRUE(view->IsEditingName());
-  EXPECT_FALSE(view->HandleCommand(kCmdCopy));
+  EXPECT_FALSE(view->HandleCommand(kCmdStart)) << "a command of the measurement window";
 }
 
 TEST_F(LapListViewTest, CorrectLapNeedsAFocusedSelectedRowThatIsNotRunning) {
