@@ -83,7 +83,6 @@ bool CStopwatchEngine::StartRunShared(StartKind kind) {
 bool CStopwatchEngine::BeginRun(TimeMs startTick, int fromRow, bool clearAll, StartKind kind) {
   record_.ResetRunState(fromRow);
 
-  host_.SetHistoryToolsEnabled(false);
   const std::string zero = ZeroDisplayText(record_.lapPrecision());
   host_.SetElapsedText(zero);
   host_.SetLapText(zero);
@@ -112,10 +111,10 @@ bool CStopwatchEngine::BeginRun(TimeMs startTick, int fromRow, bool clearAll, St
   } catch (const std::system_error&) {
     running_ = false;
     run_.reset();
-    host_.SetHistoryToolsEnabled(true);
     return false;
   }
 
+  host_.SetHistoryToolsEnabled(false);
   host_.ShowRunState(kRunStateRunning);
   host_.NotifyRunStarted();
   Beep(BeepKind::Warning);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 #include "app/main_frame.h"
 #include "app/settings_store.h"
 #include "measure/child_frame.h"
+#include "measure/history_combo_box.h"
+#include "measure/lap_dlg_bar.h"
 #include "results/lap_list_view.h"
 
 namespace kronlet {
@@ -141,6 +144,31 @@ TEST_F(LapClipboardTest, RowsPastedIntoAnotherWindowKeepCheckMarksAndGetTheirSpl
   EXPECT_EQ(pasted.Row(0).texts[kColumnStart], "09:00:00");
   EXPECT_EQ(pasted.Row(0).texts[kColumnEnd], "09:00:10");
   EXPECT_EQ(pasted.Row(1).texts[kColumnStart], "") << "a named-only row brings its name only";
+}
+
+TEST_F(LapClipboardTest, APasteBecomesAHistoryEntryWhenTheHistorySwitchIsOn) {
+  CChildFrame2& source = NewWindow();
+  AddLap(source.Record(), "a", 1000, true);
+  AddLap(source.Record(), "b", 2000, false);
+  Select(source, {0, 1});
+  Frame().OnCommand(kCmdCopy);
+
+  CChildFrame2& target = NewWindow();
+  const CHistoryComboBox& box = *target.Bar().HistoryBox();
+  auto* historySwitch = target.Bar().findChild<QCheckBox*>(QStringLiteral("historySwitch"));
+  ASSERT_NE(historySwitch, nullptr);
+  historySwitch->setChecked(false);
+  Frame().OnCommand(kCmdPaste);
+  EXPECT_TRUE(box.History().Empty());
+  historySwitch->setChecked(true);
+  Frame().OnCommand(kCmdPaste);
+  ASSERT_EQ(box.History().Count(), 1);
+  const std::vector<CHistoryData>& records = box.History().Entry(0).Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].name, "b");
+  EXPECT_EQ(records[1].check, 0);
+  EXPECT_EQ(records[1].splitText, "0:00:03.000") << "the entry is made after the recalculation";
+  EXPECT_TRUE(box.isEnabled());
 }
 
 TEST_F(LapClipboardTest, ReadableTextFollowsTheDisplayedColumnsAndPrivateTextTheLogicalOnes) {
