@@ -218,6 +218,23 @@ TEST_F(LapClipboardTest, EnableRulesOfCopyAndPaste) {
   EXPECT_TRUE(Frame().IsCommandEnabled(kCmdPaste));
 }
 
+TEST_F(LapClipboardTest, APasteThatBringsNoLapsLeavesTheListAsItIs) {
+  CChildFrame2& window = NewWindow();
+  window.Record().AddNamedRow();
+  window.Record().AddNamedRow();
+  const auto put = [](const QByteArray& laps) {
+    auto* data = new QMimeData;
+    data->setText(QStringLiteral("text"));
+    if (!laps.isNull()) data->setData(kMime, laps);
+    QGuiApplication::clipboard()->setMimeData(data);
+  };
+  for (const QByteArray& laps : {QByteArray(), QByteArray(""), QByteArray("no line feed")}) {
+    put(laps);
+    window.View().PasteLaps();
+    EXPECT_EQ(window.Record().RowCount(), 2) << laps.isNull() << laps.toStdString();
+  }
+}
+
 TEST_F(LapClipboardTest, InsideTheNameEditorCopyAndPasteActOnTheEditorOnly) {
   CChildFrame2& window = NewWindow();
   window.Record().AddNamedRow();
