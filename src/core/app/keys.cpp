@@ -185,6 +185,14 @@ constexpr std::array<std::int32_t KeyAssignments::*, 8> kAssignmentOfCommand{
     &KeyAssignments::stop,     &KeyAssignments::allStart,   &KeyAssignments::allLap,
     &KeyAssignments::allSuspend, &KeyAssignments::allStop};
 
+// The stored shortcut of a measurement command; nullptr for any other command.
+const std::int32_t* ShortcutOfCommand(int command, const KeyAssignments& shortcuts) {
+  for (std::size_t i = 0; i < kMeasurementCommands.size(); ++i) {
+    if (kMeasurementCommands[i] == command) return &(shortcuts.*kAssignmentOfCommand[i]);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::span<const VirtualKey> VirtualKeys() { return kKeys; }
@@ -241,10 +249,34 @@ std::string MenuTextWithShortcut(int command, const KeyAssignments& shortcuts) {
   const CommandInfo* info = FindCommand(command);
   if (!info) return {};
   std::string text(info->menuText);
-  for (std::size_t i = 0; i < kMeasurementCommands.size(); ++i) {
-    if (kMeasurementCommands[i] == command) return text + KeyText(shortcuts.*kAssignmentOfCommand[i]);
-  }
+  if (const std::int32_t* key = ShortcutOfCommand(command, shortcuts)) return text + KeyText(*key);
   return text;
+}
+
+std::string CutToUtf16Length(std::string_view text, std::size_t limit) {
+  std::size_t units = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::size_t width = bytes == 4 ? 2 : 1;  // beyond the BMP: a surrogate pair
+    if (units + width > limit) break;
+    units += width;
+    i += bytes;
+  }
+  return std::string(text.substr(0, i));
+}
+
+std::string ToolTipWithShortcut(int command, const KeyAssignments& shortcuts) {
+  const CommandInfo* info = FindCommand(command);
+  if (!info) return {};
+  std::string tip(info->toolTip());
+  if (tip.empty()) return tip;
+  if (const std::int32_t* key = ShortcutOfCommand(command, shortcuts)) {
+    const std::string name = KeyText(*key);
+    if (!name.empty()) tip += " (" + name + ")";
+  }
+  return CutToUtf16Length(tip, kMaxToolTipLength);
 }
 
 }  // namespace kronlet

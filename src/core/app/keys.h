@@ -2,6 +2,7 @@
 // Key assignments are stored as Windows virtual-key codes so that settings files stay
 // interchangeable; this table ties each code to its X11 keysym and to the name shown to the user.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -69,5 +70,17 @@ std::int32_t ModifierOfVirtualKey(int vk);
 // their label, a tab and the text of the matching assignment (nothing after the tab when no key
 // is assigned); any other command keeps its menu text.
 std::string MenuTextWithShortcut(int command, const KeyAssignments& shortcuts);
+
+// The leading whole characters of UTF-8 `text` that fit into `limit` UTF-16 code units (the
+// unit in which the platform limits texts such as tool tips).
+std::string CutToUtf16Length(std::string_view text, std::size_t limit);
+
+// The longest tool tip, in UTF-16 code units.
+inline constexpr std::size_t kMaxToolTipLength = 79;
+
+// The tool tip of a command: the second line of its entry, for the eight measurement commands
+// followed by " (key text)" when a shortcut is assigned, cut to kMaxToolTipLength UTF-16 code
+// units without splitting a character. Empty when the command has no tool tip.
+std::string ToolTipWithShortcut(int command, const KeyAssignments& shortcuts);
 
 }  // namespace kronlet

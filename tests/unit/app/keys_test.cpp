@@ -95,5 +95,41 @@ TEST(Keys, MeasurementMenuTextsFollowTheShortcutSettings) {
   EXPECT_EQ(MenuTextWithShortcut(12345, keys), "");
 }
 
+TEST(Keys, ToolTipsNameTheAssignedShortcut) {
+  KeyAssignments keys{116, 117, 118, 119, 65652, 65653, 65654, 65655};
+  EXPECT_EQ(ToolTipWithShortcut(kCmdStart, keys), "スタート (F5)");
+  EXPECT_EQ(ToolTipWithShortcut(kCmdAllStop, keys), "一斉ストップ (Alt+F8)");
+  keys.lap = 0;
+  keys.suspend = kKeyCtrl;  // modifiers alone name no key
+  EXPECT_EQ(ToolTipWithShortcut(kCmdLap, keys), "ラップ");
+  EXPECT_EQ(ToolTipWithShortcut(kCmdSuspend, keys), "一時停止");
+  // Only the eight measurement commands get a key appended; the tab start keeps its fixed text.
+  EXPECT_EQ(ToolTipWithShortcut(kCmdCopy, keys), "コピー(Ctrl+C)");
+  EXPECT_EQ(ToolTipWithShortcut(kCmdTabStart, keys), "スタート (F5)");
+  // A prompt without a second line has no tool tip, an unknown number neither.
+  EXPECT_EQ(ToolTipWithShortcut(kCmdFromTray, keys), "");
+  EXPECT_EQ(ToolTipWithShortcut(12345, keys), "");
+}
+
+TEST(Keys, TextsAreCutByUtf16LengthWithoutBreakingCharacters) {
+  struct Case {
+    const char* text;
+    std::size_t limit;
+    const char* cut;
+  };
+  const Case cases[] = {
+      {"abc", 3, "abc"},
+      {"abcd", 3, "abc"},
+      {"スタート", 2, "スタ"},        // three bytes, one unit each
+      {"a\U0001F600b", 2, "a"},      // a surrogate pair is never split
+      {"a\U0001F600b", 3, "a\U0001F600"},
+      {"", 5, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CutToUtf16Length(c.text, c.limit), c.cut) << c.text;
+
+  const std::string long_name(100, 'x');
+  EXPECT_EQ(CutToUtf16Length(long_name, kMaxToolTipLength).size(), 79u);
+}
+
 }  // namespace
 }  // namespace kronlet

@@ -1,0 +1,33 @@
+#pragma once
+// The application object: one running instance per user, the settings loaded before the main
+// window and saved after it has closed, and the start-up of the main window.
+
+#include <memory>
+
+#include "app/app_settings.h"
+#include "app/settings_store.h"
+
+namespace kronlet {
+
+class CMainFrame;
+class SingleInstance;
+
+class CKronletApp {
+ public:
+  CKronletApp();
+  ~CKronletApp();
+
+  // Runs the program; returns the process exit status. A second start hands over to the first
+  // instance and returns at once.
+  int Run();
+
+ private:
+  void StartUp();
+
+  std::unique_ptr<SingleInstance> instance_;
+  std::unique_ptr<SettingsStore> store_;
+  AppSettings settings_;
+  std::unique_ptr<CMainFrame> mainFrame_;
+};
+
+}  // namespace kronlet

@@ -1,0 +1,49 @@
+#pragma once
+// One Kronlet per user: the first instance listens on a local socket in a directory only the
+// user can reach; a later start hands over to it and ends.
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace kronlet {
+
+class SingleInstance : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class Role {
+    Primary,     // this process is the instance; ActivationRequested reports later starts
+    Secondary,   // another instance runs and was asked to come to the front; end this process
+    Unavailable  // no private place for the socket, or it cannot be set up
+  };
+
+  explicit SingleInstance(QString name = QStringLiteral("Kronlet2"), QObject* parent = nullptr);
+  ~SingleInstance() override;
+
+  Role Start();
+
+  // The socket's path, once Start() found a place for it.
+  const QString& SocketPath() const { return socketPath_; }
+
+ Q_SIGNALS:
+  // Another start asked this instance to come to the front.
+  void ActivationRequested();
+
+ private:
+  void Accept();
+  void Read(QLocalSocket* client);
+
+  QString name_;
+  QString socketPath_;
+  QLocalServer* server_ = nullptr;
+};
+
+// A directory for the user's sockets that no other user can enter: XDG_RUNTIME_DIR when it is
+// the user's own with mode 0700, else "Kronlet" under the user's cache folder, created or
+// tightened to mode 0700. Empty when neither can be had.
+QString PrivateRuntimeDirectory();
+
+}  // namespace kronlet

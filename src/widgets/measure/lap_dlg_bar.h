@@ -1,0 +1,121 @@
+#pragma once
+// The measurement bar docked at the top of a measurement window: the elapsed and lap displays,
+// the history switch, box and buttons, the lap count after which a run stops by itself, and the
+// auto-save switch with its folder button and path.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "app/app_settings.h"
+#include "measure/auto_save.h"
+#include "measure/digit_strip.h"
+#include "measure/time_values.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace kronlet {
+
+class CDigitalBtn2;
+class CHistoryComboBox;
+
+// The controls every measurement bar has, and the auto-save switch and folder behind them.
+class CInitDialogBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CInitDialogBar(const AppSettings& settings, QWidget* parent = nullptr);
+
+  virtual void SetElapsedText(const QString& text) { Q_UNUSED(text); }
+  virtual void SetLapText(const QString& text) { Q_UNUSED(text); }
+
+  // The measurement window's current title, asked for when a folder is chosen.
+  void SetTitleProvider(std::function<QString()> provider) { titleProvider_ = std::move(provider); }
+  // The window was renamed: once a folder has been chosen, the path display takes the new title.
+  void RebuildAutoSavePath(const QString& title);
+
+  bool IsAutoSaveOn() const { return autoSaveOn_; }
+  // The chosen folder ending with "/"; empty before one was chosen.
+  QString AutoSaveFolder() const { return QString::fromStdString(autoSave_.Folder()); }
+  // The next auto-save file, using up its number; empty while auto-save is off.
+  QString NextAutoSavePath();
+
+  bool IsHistoryOn() const;
+  CHistoryComboBox* HistoryBox() const { return historyBox_; }
+
+  // The lap count field is disabled while a run goes on.
+  void SetLapCountEnabled(bool enabled);
+  QString LapCountText() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  // The path display keeps this distance to the bar's right edge.
+  static constexpr int kPathRightMargin = 6;
+
+  QLabel* elapsedLabel_;
+  QLabel* lapLabel_;
+  QCheckBox* historySwitch_;
+  CHistoryComboBox* historyBox_;
+  QLabel* lapCountLabel_;
+  QLineEdit* lapCount_;
+  QCheckBox* autoSaveSwitch_;
+  QAction* folderAction_;
+  QToolButton* folderButton_;
+  QLineEdit* autoSavePath_;
+
+ private:
+  void OnAutoSaveClicked(bool checked);
+  void OnFolderTriggered();
+  // The folder the user picks in the folder dialog; empty when cancelled.
+  QString BrowseForFolder();
+  void TakeFolder(const QString& folder);
+  void SetAutoSaveState(bool on);
+
+  AutoSaveTarget autoSave_;
+  bool autoSaveOn_ = false;
+  std::function<QString()> titleProvider_;
+};
+
+// The measurement bar of a measurement window: the common controls, the two digital displays and
+// the history buttons.
+class CLapDlgBar2 : public CInitDialogBar {
+  Q_OBJECT
+
+ public:
+  CLapDlgBar2(const AppSettings& settings, const DigitStrips& strips, LapPrecision precision,
+              QWidget* parent = nullptr);
+
+  void SetElapsedText(const QString& text) override;
+  void SetLapText(const QString& text) override;
+  // The three history buttons and the history box, enabled or greyed together.
+  void SetHistoryTools(bool on);
+
+  LapPrecision Precision() const { return precision_; }
+  QSize sizeHint() const override { return preferredSize_; }
+
+ Q_SIGNALS:
+  // A history button the window's view carries out: printing (135) or workbook export (136) of
+  // all history entries.
+  void HistoryCommand(int command);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void LayOutControls();
+
+  LapPrecision precision_;
+  CDigitalBtn2* elapsedDisplay_;
+  CDigitalBtn2* lapDisplay_;
+  QAction* deleteHistoryAction_;
+  QAction* excelHistoryAction_;
+  QAction* printHistoryAction_;
+  QToolButton* historyButtons_[3];
+  QSize preferredSize_;
+};
+
+}  // namespace kronlet

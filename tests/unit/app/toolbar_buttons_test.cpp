@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "app/commands.h"
+#include "app/toolbar_buttons.h"
+
+namespace kronlet {
+namespace {
+
+TEST(ToolbarButtons, DefaultToolbar) {
+  const std::vector<ToolbarButtonRecord> buttons = DefaultToolbarButtons();
+  ASSERT_EQ(buttons.size(), 25u);
+  EXPECT_EQ(buttons[0].command, kToolbarClockCommand);
+  EXPECT_EQ(buttons[0].style, kToolbarStyleSeparator);
+  EXPECT_EQ(buttons[1].command, 0);
+  EXPECT_EQ(buttons[1].stringIndex, -1);
+  EXPECT_EQ(buttons[13].command, kCmdAllStart);
+  EXPECT_EQ(buttons[13].image, 26);
+  EXPECT_EQ(ToolbarLabel(static_cast<int>(buttons[13].stringIndex)), "一斉スタート");
+  EXPECT_EQ(buttons.back().command, kCmdOptions);
+}
+
+TEST(ToolbarButtons, EveryOfferedButtonIsACommandWithALabel) {
+  EXPECT_EQ(AvailableToolbarButtons().size(), 45u);
+  for (const ToolbarButtonInfo& button : AvailableToolbarButtons()) {
+    EXPECT_FALSE(ToolbarLabel(button.label).empty()) << button.command;
+    if (button.command != kToolbarClockCommand) EXPECT_NE(FindCommand(button.command), nullptr) << button.command;
+  }
+}
+
+TEST(ToolbarButtons, StoredToolbar) {
+  EXPECT_EQ(ToolbarFromStore({}), DefaultToolbarButtons()) << "nothing stored: the default";
+  ToolbarButtonRecord stop;
+  stop.command = kCmdStop;
+  ToolbarButtonRecord bogus;
+  bogus.command = 4242;
+  const std::vector<ToolbarButtonRecord> restored = ToolbarFromStore({stop, bogus});
+  ASSERT_EQ(restored.size(), 2u) << "unknown commands dropped, the clock placeholder kept";
+  EXPECT_EQ(restored[0].command, kToolbarClockCommand);
+  EXPECT_EQ(restored[1].command, kCmdStop);
+  EXPECT_EQ(restored[1].image, 25) << "the image comes from the button table, not the file";
+}
+
+}  // namespace
+}  // namespace kronlet
