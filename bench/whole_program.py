@@ -236,6 +236,27 @@ def software_gl_ticks(pid):
     return total
 
 
+PR_SET_CHILD_SUBREAPER = 36
+
+
+def become_subreaper():
+    """Processes that the programs leave behind (daemons started through D-Bus) become our
+    children when their parent ends, so that we can reap them instead of leaving zombies."""
+    libc = ctypes.CDLL(ctypes.util.find_library("c"), use_errno=True)
+    libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+
+
+def reap_orphans():
+    """Reaps ended children that no Popen object waits for."""
+    while True:
+        try:
+            pid, _ = os.waitpid(-1, os.WNOHANG)
+        except ChildProcessError:
+            return
+        if pid == 0:
+            return
+
+
 def measure_cpu(pids, seconds):
     """Percent of one core used by each pid over the same interval of wall time, and the part of
     it spent in software OpenGL threads."""
@@ -373,6 +394,7 @@ class Run:
             self.popen.wait(5)
         except subprocess.TimeoutExpired:
             pass
+        reap_orphans()
         self.log.close()
         if not self.bench.keep:
             shutil.rmtree(self.dir, ignore_errors=True)
@@ -386,15 +408,37 @@ def xdotool(bench, *args):
 def focus(bench, window):
     """Without a window manager keyboard focus follows the pointer: move it there and focus."""
     attrs = bench.x.attributes(window)
-    xdotool(bench, "mousemove", "--sync", str(attrs.x + attrs.width // 2),
-            str(attrs.y + attrs.height // 2))
+    # No --sync here: it waits for a motion that never comes when the pointer is already there.
+    xdotool(bench, "mousemove", str(attrs.x + attrs.width // 2), str(attrs.y + attrs.height // 2))
+    time.sleep(0.1)
     xdotool(bench, "windowfocus", "--sync", str(window))
 
 
 def screenshot(bench, window):
-    result = subprocess.run(["import", "-display", bench.display, "-window", str(window),
+    result = subprocess.run(["import", "-display", bench.display, "-window", str(window), "-depth", "8",
                              "rgb:-"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     return result.stdout if result.returncode == 0 else b""
+
+
+def title_bar_point(rgb, width, height, min_run=150, min_saturation=60):
+    """Middle of the widest run of one strongly saturated colour in a raw RGB screenshot, or None.
+    Scans every other row; a title bar is some 20 rows high."""
+    if len(rgb) < width * height * 3:
+        return None
+    best = None  # (length, x, y)
+    for y in range(0, height, 2):
+        row = rgb[y * width * 3:(y + 1) * width * 3]
+        x = 0
+        while x < width:
+            pixel = row[x * 3:x * 3 + 3]
+            end = x + 1
+            while end < width and row[end * 3:end * 3 + 3] == pixel:
+                end += 1
+            if end - x >= min_run and max(pixel) - min(pixel) >= min_saturation:
+                if best is None or end - x > best[0]:
+                    best = (end - x, (x + end) // 2, y)
+            x = end
+    return None if best is None else (best[1], best[2])
 
 
 def check_running(bench, run, what):
@@ -578,7 +622,22 @@ class Bench:
             time.sleep(0.01)
 
     def maximise_one(self, run):
-        return False
+        """Maximises the active measurement window by double-clicking its title bar, the way a
+        user does. The title bar is found on a screenshot: the active one is the only wide band in
+        a strongly saturated colour."""
+        main = run.window
+        attrs = self.x.attributes(main)
+        found = title_bar_point(screenshot(self, main), attrs.width, attrs.height)
+        if found is None:
+            raise BenchError("no active title bar found to maximise a measurement window")
+        xdotool(self, "mousemove", "--window", str(main), str(found[0]), str(found[1]))
+        xdotool(self, "click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(0.5)
+        log(f"  maximised; main window title {self.x.name(main)!r}")
+        after = title_bar_point(screenshot(self, main), attrs.width, attrs.height)
+        if after is not None:
+            raise BenchError(f"a title bar is still shown at {after} after the double click")
+        return True
 
     def startup(self, program):
         run, seconds = self.launch(program)
@@ -689,6 +748,7 @@ def main():
     print(f"Machine: {os.cpu_count()} cores, load average at start {loadavg()}; {versions(programs)}")
     # SIGTERM and SIGINT end the run through the cleanup below.
     signal.signal(signal.SIGTERM, lambda *a: sys.exit(1))
+    become_subreaper()
     with Bench(args) as bench:
         log(f"Xvfb on {bench.display}")
         for rep in range(args.reps):
