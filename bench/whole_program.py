@@ -257,19 +257,34 @@ def reap_orphans():
             return
 
 
+def machine_ticks():
+    """(busy, total) ticks of all cores together, from the first line of /proc/stat."""
+    with open("/proc/stat") as f:
+        values = [int(v) for v in f.readline().split()[1:]]
+    idle = values[3] + values[4]  # idle + iowait
+    total = sum(values[:8])  # guest time is already counted in user time
+    return total - idle, total
+
+
 def measure_cpu(pids, seconds):
     """Percent of one core used by each pid over the same interval of wall time, and the part of
-    it spent in software OpenGL threads."""
+    it spent in software OpenGL threads; under "machine", how busy all cores were meanwhile."""
     before = {name: (cpu_ticks(pid), software_gl_ticks(pid)) for name, pid in pids.items()}
+    machine_before = machine_ticks()
     t0 = time.monotonic()
     time.sleep(seconds)
     after = {name: (cpu_ticks(pid), software_gl_ticks(pid)) for name, pid in pids.items()}
+    machine_after = machine_ticks()
     wall = time.monotonic() - t0
 
     def percent(ticks):
         return 100.0 * ticks / CLK_TCK / wall
-    return {name: (percent(after[name][0] - before[name][0]),
-                   percent(after[name][1] - before[name][1])) for name in pids}
+    result = {name: (percent(after[name][0] - before[name][0]),
+                     percent(after[name][1] - before[name][1])) for name in pids}
+    busy = machine_after[0] - machine_before[0]
+    total = max(1, machine_after[1] - machine_before[1])
+    result["machine"] = 100.0 * (os.cpu_count() or 1) * busy / total
+    return result
 
 
 def loadavg():
@@ -282,23 +297,37 @@ def loadavg():
 
 class Xvfb:
     def __init__(self, workdir):
-        self.number = self._free_display()
-        self.name = f":{self.number}"
         self.log = open(os.path.join(workdir, "xvfb.log"), "w")
+        number = 90
+        # A display number that looked free may be taken by someone else at the same moment:
+        # then that server fails to start and the next number is tried.
+        for _ in range(10):
+            number = self._free_display(number)
+            if self._start(number):
+                return
+            number += 1
+        raise BenchError(f"Xvfb did not come up (see {self.log.name})")
+
+    def _start(self, number):
+        self.name = f":{number}"
         self.popen = subprocess.Popen(
             ["Xvfb", self.name, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
             stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
+        self.pid = self.popen.pid
         deadline = time.monotonic() + 20
         while subprocess.run(["xdpyinfo", "-display", self.name], stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL).returncode != 0:
-            if self.popen.poll() is not None or time.monotonic() > deadline:
-                raise BenchError(f"Xvfb on {self.name} did not come up (see {self.log.name})")
+            if self.popen.poll() is not None:
+                return False
+            if time.monotonic() > deadline:
+                self.stop()
+                return False
             time.sleep(0.1)
-        self.pid = self.popen.pid
+        return True
 
     @staticmethod
-    def _free_display():
-        for n in range(90, 200):
+    def _free_display(first):
+        for n in range(first, first + 200):
             if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
                 return n
         raise BenchError("no free display number")
@@ -311,6 +340,9 @@ class Xvfb:
             except subprocess.TimeoutExpired:
                 self.popen.kill()
                 self.popen.wait()
+
+    def close(self):
+        self.stop()
         self.log.close()
 
 
@@ -361,11 +393,9 @@ class Run:
         x = self.bench.x
         deadline = time.monotonic() + timeout
         while True:
-            members = None
             for window, name, pid, attrs in x.shown_windows():
-                if members is None:
-                    members = set(self.members())
-                if pid in members and self.program.is_first_window(name):
+                # The name first: reading the session's members scans all of /proc.
+                if self.program.is_first_window(name) and pid in self.members():
                     return window, time.monotonic()
             if self.popen.poll() is not None:
                 raise BenchError(f"{self.program.key} ended early (see {self.log.name})")
@@ -415,8 +445,10 @@ def focus(bench, window):
 
 
 def screenshot(bench, window):
-    result = subprocess.run(["import", "-display", bench.display, "-window", str(window), "-depth", "8",
-                             "rgb:-"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    """The window's pixels as raw 8-bit RGB, row by row."""
+    result = subprocess.run(["import", "-display", bench.display, "-window", str(window),
+                             "-depth", "8", "rgb:-"],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     return result.stdout if result.returncode == 0 else b""
 
 
@@ -542,7 +574,7 @@ class Bench:
         if self.x:
             self.x.close()
         if self.xvfb:
-            self.xvfb.stop()
+            self.xvfb.close()
         if not self.keep:
             shutil.rmtree(self.workdir, ignore_errors=True)
         else:
@@ -566,8 +598,10 @@ class Bench:
         self.add(figure + " / X server", run.program.key, cpu["xvfb"][0])
         if software_gl > 0.05 * program:
             self.add(figure + " / llvmpipe", run.program.key, software_gl)
+        self.add("machine", run.program.key, cpu["machine"])
         log(f"  {run.program.key} {figure}: {program:.1f} % "
-            f"(llvmpipe threads {software_gl:.1f} %, X server {cpu['xvfb'][0]:.1f} %)")
+            f"(llvmpipe threads {software_gl:.1f} %, X server {cpu['xvfb'][0]:.1f} %, "
+            f"all processes {cpu['machine']:.0f} %)")
         return program
 
     # -- one repetition for each kind of program
@@ -609,9 +643,9 @@ class Bench:
         time.sleep(1.0)
         focus(self, main)
 
-        if self.maximise_one(run):
-            time.sleep(1.0)
-            self.measure("cpu10max", run, pid)
+        self.maximise_one(run)
+        time.sleep(1.0)
+        self.measure("cpu10max", run, pid)
         self.finish(run)
 
     def wait_title(self, window, title, timeout=10.0):
@@ -637,7 +671,6 @@ class Bench:
         after = title_bar_point(screenshot(self, main), attrs.width, attrs.height)
         if after is not None:
             raise BenchError(f"a title bar is still shown at {after} after the double click")
-        return True
 
     def startup(self, program):
         run, seconds = self.launch(program)
@@ -660,6 +693,7 @@ FIGURES = [
     ("cpu10min / X server", "  X server CPU meanwhile (%)", "{:.1f}", "cpu1 / X server"),
     ("cpu10max", "CPU, 10 running, one maximised over the rest (%)", "{:.1f}", "cpu1"),
     ("cpu10max / X server", "  X server CPU meanwhile (%)", "{:.1f}", "cpu1 / X server"),
+    ("machine", "All processes' CPU during these intervals (%)", "{:.0f}", None),
     ("hwm", "Peak resident memory, VmHWM, 1 running window (MiB)", "{:.1f}", "hwm"),
     ("startup", "Start to first window mapped (ms)", "{:.0f}", "startup"),
 ]
@@ -701,7 +735,8 @@ def report(bench, programs):
         table.append(title.ljust(first) + "".join(c.rjust(w) for c, w in zip(cells, widths)))
     print()
     print("Medians. Ratios are Kronlet's figure over the other program's; Kronlet's CPU with 10")
-    print("windows is set against the other program's single running stopwatch.")
+    print("windows is set against the other program's single running stopwatch. CPU is in percent")
+    print(f"of one core; the machine has {os.cpu_count()} cores, shared with whatever else runs.")
     print("\n".join(table))
     print()
     print("Samples:")
