@@ -1,15 +1,15 @@
 #pragma once
-// Colours are stored in the settings as 32-bit values 0x00BBGGRR.
+// Settings colours (0x00BBGGRR) as Qt colours.
 
 #include <QColor>
-#include <cstdint>
+
+#include "app/color_ref.h"
 
 namespace kronlet {
 
 inline QColor ColorFromColorRef(std::int32_t value) {
-  const auto v = static_cast<std::uint32_t>(value);
-  return QColor(static_cast<int>(v & 0xFFu), static_cast<int>((v >> 8) & 0xFFu),
-                static_cast<int>((v >> 16) & 0xFFu));
+  const RgbColor rgb = RgbFromColorRef(value);
+  return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
 }  // namespace kronlet

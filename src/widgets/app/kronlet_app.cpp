@@ -7,6 +7,7 @@
 #include "app/main_frame.h"
 #include "app/settings_location.h"
 #include "app/single_instance.h"
+#include "app/termination_signals.h"
 
 namespace kronlet {
 
@@ -20,7 +21,10 @@ int CKronletApp::Run() {
   store_ = std::make_unique<SettingsStore>(DefaultSettingsFile());
   settings_ = store_->Load();
   StartUp();
+  // A request to end from outside closes the program as the user would, without questions.
+  termination_ = std::make_unique<TerminationSignals>([this] { mainFrame_->CloseWithoutQuestions(); });
   const int status = QApplication::exec();
+  termination_.reset();
   mainFrame_.reset();
   store_->Save(settings_);
   return status;

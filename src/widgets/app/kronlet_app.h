@@ -11,6 +11,7 @@ namespace kronlet {
 
 class CMainFrame;
 class SingleInstance;
+class TerminationSignals;
 
 class CKronletApp {
  public:
@@ -28,6 +29,7 @@ class CKronletApp {
   std::unique_ptr<SettingsStore> store_;
   AppSettings settings_;
   std::unique_ptr<CMainFrame> mainFrame_;
+  std::unique_ptr<TerminationSignals> termination_;
 };
 
 }  // namespace kronlet

@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -113,7 +114,13 @@ CMainFrame::CMainFrame(AppSettings& settings, const SettingsStore& store, QWidge
   UpdateCommandUi();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // The child windows outlive this part of the object while QWidget deletes them: they must not
+  // call back into it.
+  mdiArea_->disconnect(this);
+  // Closed windows whose deletion is still pending are children too.
+  for (QMdiSubWindow* window : mdiArea_->findChildren<QMdiSubWindow*>()) window->disconnect(this);
+}
 
 void CMainFrame::CreateToolBar() {
   toolBar_ = addToolBar(QStringLiteral("toolbar"));
@@ -522,8 +529,18 @@ std::optional<std::uint32_t> CMainFrame::ApplySavedPlacement() {
   return placement->showCmd;
 }
 
+void CMainFrame::CloseWithoutQuestions() {
+  closeWithoutQuestions_ = true;
+  // An open dialog would keep the program waiting for an answer: close it, and close the main
+  // window once its event loop has returned.
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isModal() && window->isVisible()) window->close();
+  }
+  QTimer::singleShot(0, this, [this] { close(); });
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (!ConfirmCloseWhileMeasuring()) {
+  if (!closeWithoutQuestions_ && !ConfirmCloseWhileMeasuring()) {
     event->ignore();
     return;
   }

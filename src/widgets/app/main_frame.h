@@ -46,6 +46,8 @@ class CMainFrame final : public QMainWindow {
   void SetOpenMaximised(bool on) { openMaximised_ = on; }
   // Applies the saved placement; returns the show state it asks for.
   std::optional<std::uint32_t> ApplySavedPlacement();
+  // Closes the program as by the exit command but without asking about measuring windows.
+  void CloseWithoutQuestions();
   // Brings the window to the front, restoring it from minimised (a second start asks for this).
   void BringToFront();
 
@@ -111,6 +113,7 @@ class CMainFrame final : public QMainWindow {
   bool inTray_ = false;
   bool alwaysOnTop_ = false;
   bool uiUpdatePending_ = false;
+  bool closeWithoutQuestions_ = false;
 };
 
 }  // namespace kronlet

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QRect>
 
-#include "app/color_ref.h"
+#include "color_ref.h"
 #include "measure/digit_layout.h"
 
 namespace kronlet {
@@ -60,8 +60,7 @@ void ChooseStrip(bool on, const std::string& path, std::int32_t colorRef, QImage
   if (on && !path.empty()) {
     strip = LoadDigitStripFile(QString::fromStdString(path));
     if (!strip.isNull()) {
-      const RgbColor rgb = RgbFromColorRef(colorRef);
-      background = QColor(rgb.red, rgb.green, rgb.blue);
+      background = ColorFromColorRef(colorRef);
       return;
     }
   }

@@ -1,0 +1,172 @@
+// The main window with real measurement windows, driven through its commands.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <thread>
+
+#include "app/commands.h"
+#include "app/main_frame.h"
+#include "app/settings_store.h"
+#include "measure/child_frame.h"
+
+namespace kronlet {
+namespace {
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  MainFrameTest() : store_((dir_.path() + QStringLiteral("/Kronlet.ini")).toStdString()) {}
+
+  CMainFrame& Frame() {
+    if (!frame_) frame_ = std::make_unique<CMainFrame>(settings_, store_);
+    return *frame_;
+  }
+  CChildFrame2* Child(int i) {
+    return static_cast<CChildFrame2*>(Frame().MeasurementWindowsInVisitOrder().at(static_cast<std::size_t>(i)));
+  }
+  // Lets the timing threads' work run on this thread until `done` holds.
+  template <typename Done>
+  void ProcessUntil(Done done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(done());
+  }
+  void AwaitRunRows(CChildFrame2* child) {
+    ProcessUntil([&] { return child->Record().RowCount() > 0 && child->Record().Row(0).running; });
+  }
+  // Answers the next modal dialog with the button of the given object name.
+  void AnswerDialogWith(const char* button) {
+    QTimer::singleShot(0, [button] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      dialog->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+    });
+  }
+
+  QTemporaryDir dir_;
+  SettingsStore store_;
+  AppSettings settings_;
+  std::unique_ptr<CMainFrame> frame_;
+};
+
+TEST_F(MainFrameTest, NewWindowsCountTheirTitlesAndSwitchTheMenus) {
+  EXPECT_EQ(Frame().menuBar()->actions().size(), 5) << "no child window: menu 128";
+  Frame().OnCommand(kCmdNew);
+  Frame().OnCommand(kCmdNew);
+  QApplication::processEvents();
+  EXPECT_EQ(Frame().menuBar()->actions().size(), 7) << "a measurement window: menu 129";
+  EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Kronlet - ラップタイム2"));
+  for (CChildFrameBase* child : Frame().MeasurementWindowsInVisitOrder()) {
+    child->close();
+  }
+  QApplication::processEvents();
+  Frame().OnCommand(kCmdNew);
+  EXPECT_EQ(Child(0)->Title(), QStringLiteral("ラップタイム3")) << "the counter never goes back";
+}
+
+TEST_F(MainFrameTest, AllWindowStartAndStopShareTheirInstants) {
+  Frame().OnCommand(kCmdNew);
+  Frame().OnCommand(kCmdNew);
+  Frame().OnCommand(kCmdNew);
+  CChildFrame2* running = Child(0);
+  running->OnCommand(kCmdStart);
+  AwaitRunRows(running);
+  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdClearAll)) << "clear all waits until nobody measures";
+
+  Frame().OnCommand(kCmdAllStart);
+  for (int i = 0; i < 3; ++i) AwaitRunRows(Child(i));
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  Frame().OnCommand(kCmdAllStop);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Child(i)->State(), RunStateKind::Idle);
+  // The two windows started together have one start and one stop tick, so one split; the one
+  // already running has its own.
+  EXPECT_EQ(Child(1)->Record().Row(0).texts[kColumnSplit], Child(2)->Record().Row(0).texts[kColumnSplit]);
+  EXPECT_EQ(Child(1)->Record().Row(0).texts[kColumnStart], Child(2)->Record().Row(0).texts[kColumnStart]);
+  EXPECT_NE(running->Record().Row(0).texts[kColumnSplit], Child(1)->Record().Row(0).texts[kColumnSplit]);
+  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdClearAll));
+}
+
+TEST_F(MainFrameTest, EnableRulesFollowTheActiveWindow) {
+  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdStart)) << "no measurement window";
+  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdAllStart));
+  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdOpenCsv)) << "a feature of a later version stays disabled";
+  Frame().OnCommand(kCmdNew);
+  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdStart));
+  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdStop));
+  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdAllStart));
+  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdAllStop));
+  Frame().OnCommand(kCmdStart);
+  AwaitRunRows(Child(0));
+  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdStart));
+  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdSuspend));
+  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdAllStop));
+  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdAllStart)) << "every window measures";
+  Frame().OnCommand(kCmdStop);
+  EXPECT_EQ(Child(0)->State(), RunStateKind::Idle);
+}
+
+TEST_F(MainFrameTest, AutoStartStartsNewWindowsOnly) {
+  settings_.child.autoStart = 1;
+  Frame().OnCommand(kCmdNew);
+  EXPECT_EQ(Child(0)->State(), RunStateKind::Running);
+  EXPECT_EQ(Frame().NewMeasurementWindow()->State(), RunStateKind::Idle)
+      << "a window opened by other means does not start by itself";
+  Frame().OnCommand(kCmdAllStop);
+}
+
+// Closing a measuring window with the question switched on: the three answers.
+TEST_F(MainFrameTest, ClosingAMeasuringWindowAsks) {
+  settings_.window.endConfirm = 1;
+  Frame().OnCommand(kCmdNew);
+  CChildFrame2* child = Child(0);
+  child->OnCommand(kCmdStart);
+  AwaitRunRows(child);
+
+  AnswerDialogWith("cancelButton");
+  Frame().OnCommand(kCmdClose);
+  ASSERT_EQ(Frame().MeasurementWindowsInVisitOrder().size(), 1u);
+  EXPECT_EQ(child->State(), RunStateKind::Running);
+
+  AnswerDialogWith("stopButton");
+  Frame().OnCommand(kCmdClose);
+  ASSERT_EQ(Frame().MeasurementWindowsInVisitOrder().size(), 1u);
+  EXPECT_EQ(child->State(), RunStateKind::Idle);
+  EXPECT_FALSE(child->Record().Row(0).running);
+  EXPECT_FALSE(child->Record().Row(0).texts[kColumnLap].empty()) << "the last lap is completed";
+
+  child->OnCommand(kCmdStart);
+  AwaitRunRows(child);
+  AnswerDialogWith("closeButton");
+  Frame().OnCommand(kCmdClose);
+  QApplication::processEvents();
+  EXPECT_TRUE(Frame().MeasurementWindowsInVisitOrder().empty());
+}
+
+TEST_F(MainFrameTest, ClosingTheMainWindowStoresThePlacementAndTheToolbar) {
+  Frame().OnCommand(kCmdNew);
+  Frame().resize(900, 640);
+  Frame().show();
+  Child(0)->OnCommand(kCmdStart);
+  AwaitRunRows(Child(0));
+  EXPECT_TRUE(Frame().close()) << "no question while ENDCONFIRM is off";
+  EXPECT_TRUE(settings_.window.hasPlacement);
+  EXPECT_EQ(settings_.window.placement.size(), 44u);
+  EXPECT_EQ(store_.ReadToolbarButtons().size(), 25u);
+}
+
+TEST_F(MainFrameTest, TitlesKeepNoControlCharacters) {
+  Frame().OnCommand(kCmdNew);
+  Child(0)->SetTitle(QStringLiteral("run\t1\n"));
+  EXPECT_EQ(Child(0)->Title(), QStringLiteral("run 1 "));
+  EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Kronlet - run 1 "));
+}
+
+}  // namespace
+}  // namespace kronlet
