@@ -221,6 +221,12 @@ def session_members(sid):
     return members
 
 
+def main_thread_ticks(pid):
+    """CPU ticks so far of the process's first thread, the one that runs its user interface."""
+    fields = proc_stat(f"{pid}/task/{pid}")
+    return int(fields[11]) + int(fields[12])
+
+
 def software_gl_ticks(pid):
     """CPU ticks so far of the process's Mesa llvmpipe threads (software OpenGL rendering)."""
     total = 0
@@ -268,19 +274,22 @@ def machine_ticks():
 
 def measure_cpu(pids, seconds):
     """Percent of one core used by each pid over the same interval of wall time, and the part of
-    it spent in software OpenGL threads; under "machine", how busy all cores were meanwhile."""
-    before = {name: (cpu_ticks(pid), software_gl_ticks(pid)) for name, pid in pids.items()}
+    it spent in its main thread and in software OpenGL threads; under "machine", how busy all
+    cores were meanwhile."""
+    def sample(pid):
+        return cpu_ticks(pid), main_thread_ticks(pid), software_gl_ticks(pid)
+    before = {name: sample(pid) for name, pid in pids.items()}
     machine_before = machine_ticks()
     t0 = time.monotonic()
     time.sleep(seconds)
-    after = {name: (cpu_ticks(pid), software_gl_ticks(pid)) for name, pid in pids.items()}
+    after = {name: sample(pid) for name, pid in pids.items()}
     machine_after = machine_ticks()
     wall = time.monotonic() - t0
 
     def percent(ticks):
         return 100.0 * ticks / CLK_TCK / wall
-    result = {name: (percent(after[name][0] - before[name][0]),
-                     percent(after[name][1] - before[name][1])) for name in pids}
+    result = {name: tuple(percent(a - b) for a, b in zip(after[name], before[name]))
+              for name in pids}
     busy = machine_after[0] - machine_before[0]
     total = max(1, machine_after[1] - machine_before[1])
     result["machine"] = 100.0 * (os.cpu_count() or 1) * busy / total
@@ -593,14 +602,15 @@ class Bench:
 
     def measure(self, figure, run, pid):
         cpu = measure_cpu({"program": pid, "xvfb": self.xvfb.pid}, self.args.seconds)
-        program, software_gl = cpu["program"]
+        program, main_thread, software_gl = cpu["program"]
         self.add(figure, run.program.key, program)
+        self.add(figure + " / main thread", run.program.key, main_thread)
         self.add(figure + " / X server", run.program.key, cpu["xvfb"][0])
         if software_gl > 0.05 * program:
             self.add(figure + " / llvmpipe", run.program.key, software_gl)
         self.add("machine", run.program.key, cpu["machine"])
-        log(f"  {run.program.key} {figure}: {program:.1f} % "
-            f"(llvmpipe threads {software_gl:.1f} %, X server {cpu['xvfb'][0]:.1f} %, "
+        log(f"  {run.program.key} {figure}: {program:.1f} % (main thread {main_thread:.1f} %, "
+            f"llvmpipe threads {software_gl:.1f} %, X server {cpu['xvfb'][0]:.1f} %, "
             f"all processes {cpu['machine']:.0f} %)")
         return program
 
@@ -682,17 +692,24 @@ class Bench:
 # ---------------------------------------------------------------------------------------------
 # Report
 
-# (figure, title, number format, the other programs' figure Kronlet's is set against or None)
+def cpu_rows(figure, title):
+    """Rows of one CPU interval: (figure, title, number format, the other programs' figure that
+    Kronlet's is set against, or None). Multi-window figures are set against a single stopwatch;
+    the breakdown below each figure gets no ratio."""
+    return [
+        (figure, title, "{:.1f}", "cpu1"),
+        (f"{figure} / main thread", "  of which the main (user interface) thread (%)", "{:.1f}",
+         None),
+        (f"{figure} / llvmpipe", "  of which software OpenGL threads (%)", "{:.1f}", None),
+        (f"{figure} / X server", "  X server CPU meanwhile (%)", "{:.1f}", None),
+    ]
+
+
 FIGURES = [
-    ("cpu1", "CPU, 1 running stopwatch window (% of a core)", "{:.1f}", "cpu1"),
-    ("cpu1 / llvmpipe", "  of which software OpenGL threads (%)", "{:.1f}", None),
-    ("cpu1 / X server", "  X server CPU meanwhile (%)", "{:.1f}", "cpu1 / X server"),
-    ("cpu10", "CPU, 10 running windows (%)", "{:.1f}", "cpu1"),
-    ("cpu10 / X server", "  X server CPU meanwhile (%)", "{:.1f}", "cpu1 / X server"),
-    ("cpu10min", "CPU, 10 running, main window minimised (%)", "{:.1f}", "cpu1"),
-    ("cpu10min / X server", "  X server CPU meanwhile (%)", "{:.1f}", "cpu1 / X server"),
-    ("cpu10max", "CPU, 10 running, one maximised over the rest (%)", "{:.1f}", "cpu1"),
-    ("cpu10max / X server", "  X server CPU meanwhile (%)", "{:.1f}", "cpu1 / X server"),
+    *cpu_rows("cpu1", "CPU, 1 running stopwatch window (% of a core)"),
+    *cpu_rows("cpu10", "CPU, 10 running windows (%)"),
+    *cpu_rows("cpu10min", "CPU, 10 running, main window minimised (%)"),
+    *cpu_rows("cpu10max", "CPU, 10 running, one maximised over the rest (%)"),
     ("machine", "All processes' CPU during these intervals (%)", "{:.0f}", None),
     ("hwm", "Peak resident memory, VmHWM, 1 running window (MiB)", "{:.1f}", "hwm"),
     ("startup", "Start to first window mapped (ms)", "{:.0f}", "startup"),
