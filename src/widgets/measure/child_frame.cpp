@@ -12,6 +12,7 @@
 #include "app/qt_text.h"
 #include "app/texts.h"
 #include "app/title_dlg.h"
+#include "measure/history_combo_box.h"
 #include "measure/indicator.h"
 #include "measure/lap_dlg_bar.h"
 #include "results/lap_list_view.h"
@@ -60,6 +61,7 @@ CChildFrame2::CChildFrame2(const SharedWindowResources& shared, const QString& t
   connect(view_, &CChildView2::rowDoubleClicked, this, &CChildFrame2::OnRowDoubleClicked);
   connect(view_, &CChildView2::contextMenuRequested, this, &CChildFrameBase::ContextMenuRequested);
   connect(bar_, &CLapDlgBar2::HistoryCommand, this, [this](int command) { OnCommand(command); });
+  connect(bar_->HistoryBox(), &CHistoryComboBox::EntryChosen, this, &CChildFrame2::LoadHistoryEntry);
   connect(this, &CChildFrameBase::CommandStateChanged, this, &CChildFrame2::UpdateToolBar);
   UpdateToolBar();
 }
@@ -240,6 +242,13 @@ void CChildFrame2::OnRowDoubleClicked(int /*row*/) {
   if (settings_.window.doubleClick == 0) OnCommand(kCmdStartFromHere);
 }
 
+// The rows of the entry replace the list; the bar shows the entry's display texts.
+void CChildFrame2::LoadHistoryEntry(const HistoryEntry& entry) {
+  if (IsMeasuring()) return;  // the timing thread owns the rows during a run
+  record_->ReplaceRows(entry.Rows());
+  bar_->ShowHistoryEntry(entry);
+}
+
 void CChildFrame2::SetListFont(const QFont& font) { view_->SetListFont(font); }
 
 void CChildFrame2::ApplyListSettings() {
@@ -278,5 +287,9 @@ void CChildFrame2::SetLapText(const std::string& text) { bar_->SetLapText(QStrin
 void CChildFrame2::Beep(BeepKind) { QApplication::beep(); }
 void CChildFrame2::NotifyRunStarted() { Q_EMIT RunStarted(); }
 void CChildFrame2::NotifyRunStopped() { Q_EMIT RunStopped(); }
+
+void CChildFrame2::RunFinished() {
+  bar_->AddHistory(record_->Rows());
+}
 
 }  // namespace kronlet

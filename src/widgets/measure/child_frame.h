@@ -22,6 +22,7 @@ class QToolBar;
 namespace kronlet {
 
 class CChildView2;
+class HistoryEntry;
 class CLapDlgBar2;
 struct DigitStrips;
 
@@ -133,7 +134,7 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   void Beep(BeepKind kind) override;
   void NotifyRunStarted() override;
   void NotifyRunStopped() override;
-  void RunFinished() override {}
+  void RunFinished() override;
 
   void CreateToolBar();
   void UpdateToolBar();
@@ -142,6 +143,7 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   void StartFromSelectedRow();
   void ChangeTitle();
   void OnRowDoubleClicked(int row);
+  void LoadHistoryEntry(const HistoryEntry& entry);
 
   AppSettings& settings_;
   SharedTicks& sharedTicks_;

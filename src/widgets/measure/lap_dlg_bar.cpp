@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -12,6 +13,7 @@
 #include <algorithm>
 
 #include "app/commands.h"
+#include "app/qt_text.h"
 #include "app/texts.h"
 #include "measure/bar_icons.h"
 #include "measure/digital_display.h"
@@ -95,6 +97,12 @@ QString CInitDialogBar::NextAutoSavePath() {
   return QString::fromStdString(autoSave_.NextPath());
 }
 
+void CInitDialogBar::ShowHistoryEntry(const HistoryEntry& entry) {
+  if (entry.Records().empty()) return;
+  SetElapsedText(ToQString(entry.ElapsedDisplay()));
+  SetLapText(ToQString(entry.LapDisplay()));
+}
+
 bool CInitDialogBar::IsHistoryOn() const { return historySwitch_->isChecked(); }
 
 void CInitDialogBar::SetLapCountEnabled(bool enabled) { lapCount_->setEnabled(enabled); }
@@ -168,6 +176,10 @@ CLapDlgBar2::CLapDlgBar2(const AppSettings& settings, const DigitStrips& strips,
   for (QAction* action : {deleteHistoryAction_, excelHistoryAction_, printHistoryAction_}) {
     historyButtons_[i++] = MakeToolButton(action, this);
   }
+  // Ctrl is read when the command arrives, so a click with Ctrl held deletes every entry.
+  connect(deleteHistoryAction_, &QAction::triggered, this, [this] {
+    DeleteHistory(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
+  });
   connect(excelHistoryAction_, &QAction::triggered, this,
           [this] { Q_EMIT HistoryCommand(kCmdExcelAllHistory); });
   connect(printHistoryAction_, &QAction::triggered, this,
@@ -187,6 +199,21 @@ void CLapDlgBar2::SetHistoryTools(bool on) {
   excelHistoryAction_->setEnabled(on);
   printHistoryAction_->setEnabled(on);
   historyBox_->setEnabled(on);
+}
+
+void CLapDlgBar2::AddHistory(const LapRows& rows) {
+  if (!IsHistoryOn()) {
+    historyBox_->setEnabled(!historyBox_->History().Empty());
+    return;
+  }
+  SetHistoryTools(true);
+  historyBox_->AddEntry(HistoryEntry(rows, elapsedDisplay_->Text().toStdString(),
+                                     lapDisplay_->Text().toStdString()));
+}
+
+void CLapDlgBar2::DeleteHistory(bool all) {
+  historyBox_->DeleteEntries(all);
+  if (historyBox_->History().Empty()) SetHistoryTools(false);
 }
 
 void CLapDlgBar2::changeEvent(QEvent* event) {

@@ -10,6 +10,7 @@
 #include "app/app_settings.h"
 #include "measure/auto_save.h"
 #include "measure/digit_strip.h"
+#include "measure/history.h"
 #include "measure/time_values.h"
 
 class QAction;
@@ -32,6 +33,8 @@ class CInitDialogBar : public QWidget {
 
   virtual void SetElapsedText(const QString& text) { Q_UNUSED(text); }
   virtual void SetLapText(const QString& text) { Q_UNUSED(text); }
+  // Both displays show the texts they had when the history entry was made.
+  void ShowHistoryEntry(const HistoryEntry& entry);
 
   // The measurement window's current title, asked for when a folder is chosen.
   void SetTitleProvider(std::function<QString()> provider) { titleProvider_ = std::move(provider); }
@@ -93,6 +96,11 @@ class CLapDlgBar2 : public CInitDialogBar {
   void SetLapText(const QString& text) override;
   // The three history buttons and the history box, enabled or greyed together.
   void SetHistoryTools(bool on);
+  // The end of a run or a paste: with the history switch on, the rows and the texts both displays
+  // show become the newest history entry.
+  void AddHistory(const LapRows& rows);
+  // Command 132: deletes the selected history entry, or every entry with `all`.
+  void DeleteHistory(bool all);
 
   LapPrecision Precision() const { return precision_; }
   QSize sizeHint() const override { return preferredSize_; }

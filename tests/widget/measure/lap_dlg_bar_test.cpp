@@ -264,10 +264,14 @@ TEST_F(LapDlgBarTest, HistoryToolsSwitchTheButtonsAndTheBoxTogether) {
     }
   }
   QSignalSpy spy(bar_.get(), &CLapDlgBar2::HistoryCommand);
-  for (int command : commands) ButtonOf(command)->click();
+  for (int command : {kCmdExcelAllHistory, kCmdPrintAllHistory, kCmdDeleteHistory})
+    ButtonOf(command)->click();
   ASSERT_EQ(spy.count(), 2);
   EXPECT_EQ(spy.at(0).at(0).toInt(), kCmdExcelAllHistory);
   EXPECT_EQ(spy.at(1).at(0).toInt(), kCmdPrintAllHistory);
+  // The bar deletes history itself; with the box empty the tools go off.
+  EXPECT_FALSE(HistoryBox()->isEnabled());
+  for (int command : commands) EXPECT_FALSE(ButtonOf(command)->isEnabled()) << command;
 }
 
 // Every control lies inside the bar, apart from the others, and wide enough for its text.
