@@ -742,7 +742,7 @@ def report(bench, programs):
             m = median(figure, p.key)
             cells.append(fmt.format(m) if m is not None else "-")
             if values(figure, p.key):
-                samples.append(f"  {figure:<20} {p.key:<13} " +
+                samples.append(f"  {figure:<24} {p.key:<13} " +
                                " ".join(fmt.format(v) for v in values(figure, p.key)))
         if ours:
             mine = median(figure, ours.key)
