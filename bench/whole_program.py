@@ -9,6 +9,8 @@ same way each time, and prints medians over several repetitions with ratios to t
   measurement windows (and, with 10, while the main window is minimised and while one measurement
   window is maximised over the others), the other programs while their stopwatch runs. The X
   server's CPU over the same interval is shown beside it, since drawing costs show up there too.
+  Xvfb has no window manager: the script minimises the main window the way one does (it marks the
+  window Iconic and unmaps it) and maximises a measurement window by double-clicking its title bar.
 - Peak resident memory (VmHWM) with one running stopwatch window.
 - Time from just before exec to the moment the first window is mapped (Kronlet: the main window
   titled "Kronlet - ラップタイム1"), polled every 5 ms with Xlib.
