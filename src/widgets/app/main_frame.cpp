@@ -213,6 +213,7 @@ void CMainFrame::ConnectChild(CChildFrame2* child) {
     if (inTray_ && ActiveMeasurementWindow() == child) tray_->setIcon(TrayIcon(false));
   });
   connect(child, &QObject::destroyed, this, &CMainFrame::RequestCommandUiUpdate);
+  connect(child, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::RequestCommandUiUpdate);
 }
 
 std::vector<CChildFrameBase*> CMainFrame::MeasurementWindowsInVisitOrder() const {
@@ -393,8 +394,13 @@ void CMainFrame::UpdateStatusPanes() {
 }
 
 void CMainFrame::UpdateCaption() {
+  // "Kronlet - title", or "Kronlet - [title]" while the active child is maximised. Qt adds the title
+  // of a maximised child by itself; this runs after it and sets the one caption.
   QString caption = ToQString(LoadText(kTextAppTitle));
-  if (QMdiSubWindow* active = mdiArea_->activeSubWindow()) caption += QStringLiteral(" - ") + active->windowTitle();
+  if (QMdiSubWindow* active = mdiArea_->activeSubWindow()) {
+    caption += active->isMaximized() ? QStringLiteral(" - [%1]").arg(active->windowTitle())
+                                     : QStringLiteral(" - ") + active->windowTitle();
+  }
   if (caption != windowTitle()) setWindowTitle(caption);
 }
 
