@@ -174,6 +174,16 @@ void CMainFrame::ApplyShortcutKeys() {
     connect(shortcut, &QShortcut::activated, this, [this, command, key] { OnShortcut(command, key); });
     shortcuts_.push_back(shortcut);
   }
+  // The window-manager keys of the close and exit items, for desktops that do not provide them.
+  const struct {
+    QKeyCombination key;
+    int command;
+  } windowKeys[] = {{Qt::CTRL | Qt::Key_F4, kCmdClose}, {Qt::ALT | Qt::Key_F4, kCmdExit}};
+  for (const auto& [key, command] : windowKeys) {
+    auto* shortcut = new QShortcut(QKeySequence(key), this);
+    connect(shortcut, &QShortcut::activated, this, [this, command] { OnCommand(command); });
+    shortcuts_.push_back(shortcut);
+  }
   actions_->ApplyShortcutNames(settings_.shortcutKey);
 }
 
@@ -228,7 +238,8 @@ std::vector<CChildFrameBase*> CMainFrame::MeasurementWindowsInVisitOrder() const
 }
 
 CChildFrameBase* CMainFrame::ActiveMeasurementWindow() const {
-  return qobject_cast<CChildFrameBase*>(mdiArea_->activeSubWindow());
+  // The current window stays known while the main window is minimised or inactive.
+  return qobject_cast<CChildFrameBase*>(mdiArea_->currentSubWindow());
 }
 
 void CMainFrame::AllStart() {
@@ -397,7 +408,7 @@ void CMainFrame::UpdateCaption() {
   // "Kronlet - title", or "Kronlet - [title]" while the active child is maximised. Qt adds the title
   // of a maximised child by itself; this runs after it and sets the one caption.
   QString caption = ToQString(LoadText(kTextAppTitle));
-  if (QMdiSubWindow* active = mdiArea_->activeSubWindow()) {
+  if (QMdiSubWindow* active = mdiArea_->currentSubWindow()) {
     caption += active->isMaximized() ? QStringLiteral(" - [%1]").arg(active->windowTitle())
                                      : QStringLiteral(" - ") + active->windowTitle();
   }
