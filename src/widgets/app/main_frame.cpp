@@ -395,6 +395,32 @@ void CMainFrame::UpdateCommandUi() {
   actions_->Action(kCmdStatusBar)->setChecked(statusBar()->isVisible());
   UpdateStatusPanes();
   UpdateCaption();
+  UpdateDisplayVisibility();
+}
+
+void CMainFrame::UpdateDisplayVisibility() {
+  const bool shown = isVisible() && !isMinimized();
+  QMdiSubWindow* current = mdiArea_->currentSubWindow();
+  const bool coveredByMaximised = current != nullptr && current->isMaximized();
+  for (CChildFrameBase* child : MeasurementWindowsInVisitOrder()) {
+    child->SetDisplaysVisible(shown && !child->isMinimized() &&
+                              (!coveredByMaximised || child == current));
+  }
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) RequestCommandUiUpdate();
+  QMainWindow::changeEvent(event);
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+  RequestCommandUiUpdate();
+  QMainWindow::showEvent(event);
+}
+
+void CMainFrame::hideEvent(QHideEvent* event) {
+  RequestCommandUiUpdate();
+  QMainWindow::hideEvent(event);
 }
 
 void CMainFrame::UpdateStatusPanes() {
