@@ -242,6 +242,7 @@ void CStopwatchEngine::TimingThread(RunObjects& run, TimeMs startTick, StartKind
     const TimeMs now = ticks_.Now();
     switch (signal) {
       case kTimer:
+        if (!liveDisplaysWanted_) break;
         if (const auto live = watch.Refresh(now)) PostLiveTimes(live->elapsed, live->lap);
         break;
       case kLap: {

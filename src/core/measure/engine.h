@@ -100,6 +100,10 @@ class CStopwatchEngine {
   // Closing the window: the run ends at this moment with the own tick and clock.
   void EndRunForClose();
 
+  // Whether anybody can see the running displays. While nobody can, the 10 ms refreshes are not
+  // handed to the window at all; the times frozen by a suspension or a stop always are.
+  void SetLiveDisplaysWanted(bool wanted) { liveDisplaysWanted_ = wanted; }
+
  private:
   struct RunObjects;
 
@@ -140,6 +144,7 @@ class CStopwatchEngine {
   std::atomic<TimeMs> liveElapsed_{0};
   std::atomic<TimeMs> liveLap_{0};
   std::atomic<bool> livePending_{false};
+  std::atomic<bool> liveDisplaysWanted_{true};
 };
 
 }  // namespace kronlet

@@ -181,6 +181,16 @@ void CMainFrame::ApplyShortcutKeys() {
     connect(shortcut, &QShortcut::activated, this, [this, command, key] { OnShortcut(command, key); });
     shortcuts_.push_back(shortcut);
   }
+  // The window-manager keys of the close and exit items, for desktops that do not provide them.
+  const struct {
+    QKeyCombination key;
+    int command;
+  } windowKeys[] = {{Qt::CTRL | Qt::Key_F4, kCmdClose}, {Qt::ALT | Qt::Key_F4, kCmdExit}};
+  for (const auto& [key, command] : windowKeys) {
+    auto* shortcut = new QShortcut(QKeySequence(key), this);
+    connect(shortcut, &QShortcut::activated, this, [this, command] { OnCommand(command); });
+    shortcuts_.push_back(shortcut);
+  }
   actions_->ApplyShortcutNames(settings_.shortcutKey);
 }
 
@@ -220,6 +230,7 @@ void CMainFrame::ConnectChild(CChildFrame2* child) {
     if (inTray_ && ActiveMeasurementWindow() == child) tray_->setIcon(TrayIcon(false));
   });
   connect(child, &QObject::destroyed, this, &CMainFrame::RequestCommandUiUpdate);
+  connect(child, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::RequestCommandUiUpdate);
 }
 
 std::vector<CChildFrameBase*> CMainFrame::MeasurementWindowsInVisitOrder() const {
@@ -234,7 +245,8 @@ std::vector<CChildFrameBase*> CMainFrame::MeasurementWindowsInVisitOrder() const
 }
 
 CChildFrameBase* CMainFrame::ActiveMeasurementWindow() const {
-  return qobject_cast<CChildFrameBase*>(mdiArea_->activeSubWindow());
+  // The current window stays known while the main window is minimised or inactive.
+  return qobject_cast<CChildFrameBase*>(mdiArea_->currentSubWindow());
 }
 
 void CMainFrame::AllStart() {
@@ -390,6 +402,32 @@ void CMainFrame::UpdateCommandUi() {
   actions_->Action(kCmdStatusBar)->setChecked(statusBar()->isVisible());
   UpdateStatusPanes();
   UpdateCaption();
+  UpdateDisplayVisibility();
+}
+
+void CMainFrame::UpdateDisplayVisibility() {
+  const bool shown = isVisible() && !isMinimized();
+  QMdiSubWindow* current = mdiArea_->currentSubWindow();
+  const bool coveredByMaximised = current != nullptr && current->isMaximized();
+  for (CChildFrameBase* child : MeasurementWindowsInVisitOrder()) {
+    child->SetDisplaysVisible(shown && !child->isMinimized() &&
+                              (!coveredByMaximised || child == current));
+  }
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) RequestCommandUiUpdate();
+  QMainWindow::changeEvent(event);
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+  RequestCommandUiUpdate();
+  QMainWindow::showEvent(event);
+}
+
+void CMainFrame::hideEvent(QHideEvent* event) {
+  RequestCommandUiUpdate();
+  QMainWindow::hideEvent(event);
 }
 
 void CMainFrame::UpdateStatusPanes() {
@@ -400,8 +438,13 @@ void CMainFrame::UpdateStatusPanes() {
 }
 
 void CMainFrame::UpdateCaption() {
+  // "Kronlet - title", or "Kronlet - [title]" while the active child is maximised. Qt adds the title
+  // of a maximised child by itself; this runs after it and sets the one caption.
   QString caption = ToQString(LoadText(kTextAppTitle));
-  if (QMdiSubWindow* active = mdiArea_->activeSubWindow()) caption += QStringLiteral(" - ") + active->windowTitle();
+  if (QMdiSubWindow* active = mdiArea_->currentSubWindow()) {
+    caption += active->isMaximized() ? QStringLiteral(" - [%1]").arg(active->windowTitle())
+                                     : QStringLiteral(" - ") + active->windowTitle();
+  }
   if (caption != windowTitle()) setWindowTitle(caption);
 }
 

@@ -58,6 +58,9 @@ class CMainFrame final : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void CreateToolBar();
@@ -71,6 +74,7 @@ class CMainFrame final : public QMainWindow {
   void UpdateCaption();
   void UpdateStatusPanes();
   void UpdateMenuBar();
+  void UpdateDisplayVisibility();
   void ShowChildContextMenu(const QPoint& globalPos);
 
   void AllStart();

@@ -45,6 +45,9 @@ class CChildFrameBase : public QMdiSubWindow {
   virtual void LapShared() = 0;
   virtual void SuspendShared() = 0;
   virtual void StopShared() = 0;
+  // Whether the window's displays can be seen at all (not minimised, not under a maximised
+  // sibling, main window shown); hidden displays skip their running refreshes.
+  virtual void SetDisplaysVisible(bool visible) = 0;
   // Clear command of the window (used by "clear all" on windows that do not measure).
   virtual void ClearResults() = 0;
   // The Start or Suspend shortcut key was pressed (settings encoding of the combination).
@@ -101,6 +104,7 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   void SuspendShared() override;
   void StopShared() override;
   void ClearResults() override;
+  void SetDisplaysVisible(bool visible) override { engine_->SetLiveDisplaysWanted(visible); }
   void OnStartSuspendKey(std::int32_t pressed) override;
 
   bool OnCommand(int command) override;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_settings.h"
@@ -305,6 +306,27 @@ TEST_F(EngineTest, CommandsDuringTheStopWaitAreIgnored) {
   w->host.onRunFinished = nullptr;
   EXPECT_TRUE(w->engine.StartRun());
   w->engine.StopRun();
+}
+
+TEST_F(EngineTest, HiddenDisplaysGetNoRefreshesButTheFinalTimes) {
+  auto w = NewWindow();
+  w->engine.SetLiveDisplaysWanted(false);
+  ticks.Set(0);
+  ASSERT_TRUE(w->engine.StartRun());
+  AwaitRunRow(*w);
+  int refreshes = 0;
+  w->host.onElapsedText = [&] { ++refreshes; };
+  ticks.Set(1500);
+  // Many refresh periods pass without a single refresh reaching the window.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ui.Drain();
+  EXPECT_EQ(refreshes, 0);
+  w->engine.SetLiveDisplaysWanted(true);
+  ui.PumpUntil([&] { return refreshes > 0; });
+  EXPECT_EQ(w->host.elapsed, "0000:00:01.50");
+  ticks.Set(2000);
+  w->engine.StopRun();
+  EXPECT_EQ(w->host.elapsed, "0000:00:02.000");
 }
 
 TEST_F(EngineTest, DestroyingARunningWindowEndsItsRun) {

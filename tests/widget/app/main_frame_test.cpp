@@ -166,6 +166,13 @@ TEST_F(MainFrameTest, TitlesKeepNoControlCharacters) {
   Child(0)->SetTitle(QStringLiteral("run\t1\n"));
   EXPECT_EQ(Child(0)->Title(), QStringLiteral("run 1 "));
   EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Kronlet - run 1 "));
+  Frame().show();
+  Child(0)->showMaximized();
+  QApplication::processEvents();
+  EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Kronlet - [run 1 ]")) << "a maximised child, once";
+  Child(0)->showNormal();
+  QApplication::processEvents();
+  EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Kronlet - run 1 "));
 }
 
 }  // namespace
