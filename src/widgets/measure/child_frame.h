@@ -142,6 +142,8 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   void StartFromSelectedRow();
   void ChangeTitle();
   void OnRowDoubleClicked(int row);
+  // Lap correction of the focused row, then recalculation.
+  void CorrectLap();
 
   AppSettings& settings_;
   SharedTicks& sharedTicks_;
