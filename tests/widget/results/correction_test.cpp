@@ -183,7 +183,7 @@ TEST_F(CorrectionTest, WholeSecondWindowsEditWithoutFraction) {
     auto* edit = dialog->findChild<CmEdit*>(QStringLiteral("lapEdit"));
     shown = edit->text();
     QTest::keyClicks(edit, QStringLiteral("00020000"));
-    Click(dialog, "okButton");
+    QTest::keyClick(edit, Qt::Key_Return);  // Enter presses the OK button
   });
   child->OnCommand(kCmdEditLapTime);
   EXPECT_EQ(shown, QStringLiteral("0000:00:00")) << "an empty lap";
@@ -294,12 +294,24 @@ TEST_F(CorrectionTest, TheRunningRowIsNeverCorrected) {
   EXPECT_FALSE(anyDialog);
   guard.stop();
 
-  // Another row may be corrected during the run.
+  // Another row may be corrected during the run; but when a lap makes it the running row while
+  // the dialog is open, the correction is dropped.
   child->Record().AddNamedRow();
   Focus(child, 1);
   EXPECT_TRUE(Frame().IsCommandEnabled(kCmdEditLapTime));
   EXPECT_TRUE(Frame().IsCommandEnabled(kCmdEditClockTime));
+  OnNextDialog([&](QWidget* dialog) {
+    child->OnCommand(kCmdLap);
+    ProcessUntil([&] { return child->Record().Row(1).running; });
+    dialog->findChild<CmEdit*>(QStringLiteral("lapEdit"))->SetRawText(QStringLiteral("00020000000"));
+    Click(dialog, "okButton");
+  });
+  Frame().OnCommand(kCmdEditLapTime);
+  ASSERT_TRUE(opened_);
+  EXPECT_TRUE(child->Record().Row(1).running);
+  EXPECT_EQ(Text(child, 1, kColumnLap), "");
   child->OnCommand(kCmdStop);
+  EXPECT_LT(child->Record().Row(1).data.Value(), 60'000u) << "the row holds its measured lap";
 }
 
 }  // namespace
