@@ -52,7 +52,8 @@ const std::set<int>& AvailableCommands() {
       kCmdRecalculate, kCmdAlwaysOnTop, kCmdToTray, kCmdFromTray, kCmdToolBar, kCmdStatusBar,
       kCmdCascade, kCmdTileHorizontal, kCmdTileVertical, kCmdArrangeIcons, kCmdCloseAll,
       kCmdNextWindow, kCmdPreviousWindow, kCmdDateTime, kCmdHomePage, kCmdAbout, kCmdTrayStart,
-      kCmdTrayLap, kCmdTraySuspend, kCmdTrayStop, kCmdStartOrSuspend, kCmdStartKey, kCmdSuspendKey};
+      kCmdTrayLap, kCmdTraySuspend, kCmdTrayStop, kCmdStartOrSuspend, kCmdStartKey, kCmdSuspendKey,
+      kCmdEditLapTime, kCmdEditClockTime};
   return commands;
 }
 
@@ -369,6 +370,7 @@ bool CMainFrame::IsCommandEnabled(int command) const {
     case kCmdClear: case kCmdRecalculate: case kCmdChangeTitle: case kCmdAddLap: case kCmdDeleteLap:
     case kCmdRenameLap: case kCmdSelectAll: case kCmdToggleSelection: case kCmdClose:
     case kCmdStartOrSuspend:
+    case kCmdEditLapTime: case kCmdEditClockTime:
       return false;
     default: return true;
   }

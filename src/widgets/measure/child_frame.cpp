@@ -206,6 +206,8 @@ bool CChildFrame2::OnCommand(int command) {
       break;
     }
     case kCmdChangeTitle: ChangeTitle(); break;
+    case kCmdEditLapTime: CorrectLap(); break;
+    case kCmdEditClockTime: view_->CorrectTimes(); break;
     case kCmdClose: close(); break;
     default: return false;
   }
@@ -238,8 +240,17 @@ void CChildFrame2::ChangeTitle() {
 }
 
 void CChildFrame2::OnRowDoubleClicked(int /*row*/) {
-  // Lap and clock-time corrections on double click come with the correction dialogs.
-  if (settings_.window.doubleClick == 0) OnCommand(kCmdStartFromHere);
+  // The clicked row is the focused one; the corrections refuse the running row themselves.
+  switch (settings_.window.doubleClick) {
+    case 0: OnCommand(kCmdStartFromHere); break;
+    case 1: CorrectLap(); break;
+    case 2: view_->CorrectTimes(); break;
+    default: break;
+  }
+}
+
+void CChildFrame2::CorrectLap() {
+  if (view_->CorrectLap() == 0) OnCommand(kCmdRecalculate);
 }
 
 // The rows of the entry replace the list; the bar shows the entry's display texts.

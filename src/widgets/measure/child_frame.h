@@ -148,6 +148,8 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   void ChangeTitle();
   void OnRowDoubleClicked(int row);
   void LoadHistoryEntry(const HistoryEntry& entry);
+  // Lap correction of the focused row, then recalculation.
+  void CorrectLap();
 
   AppSettings& settings_;
   SharedTicks& sharedTicks_;
