@@ -14,6 +14,7 @@
 #include "app/title_dlg.h"
 #include "measure/indicator.h"
 #include "measure/lap_dlg_bar.h"
+#include "results/csv_commands.h"
 #include "results/lap_list_view.h"
 #include "tick_source.h"
 
@@ -204,6 +205,7 @@ bool CChildFrame2::OnCommand(int command) {
       break;
     }
     case kCmdChangeTitle: ChangeTitle(); break;
+    case kCmdSaveCsv: SaveCsvWithDialog(*view_, title_, settings_, this); break;
     case kCmdClose: close(); break;
     default: return false;
   }
@@ -278,5 +280,9 @@ void CChildFrame2::SetLapText(const std::string& text) { bar_->SetLapText(QStrin
 void CChildFrame2::Beep(BeepKind) { QApplication::beep(); }
 void CChildFrame2::NotifyRunStarted() { Q_EMIT RunStarted(); }
 void CChildFrame2::NotifyRunStopped() { Q_EMIT RunStopped(); }
+
+void CChildFrame2::RunFinished() {
+  if (const QString notice = AutoSaveCsv(*view_, *bar_); !notice.isEmpty()) Q_EMIT StatusNotice(notice);
+}
 
 }  // namespace kronlet

@@ -69,6 +69,8 @@ class CChildFrameBase : public QMdiSubWindow {
   void CommandStateChanged();
   void Closing();
   void ContextMenuRequested(const QPoint& globalPos);
+  // Something the user should learn of without being interrupted (a failed auto-save).
+  void StatusNotice(const QString& text);
 
  protected:
   bool closingConfirmed_ = false;
@@ -133,7 +135,7 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   void Beep(BeepKind kind) override;
   void NotifyRunStarted() override;
   void NotifyRunStopped() override;
-  void RunFinished() override {}
+  void RunFinished() override;
 
   void CreateToolBar();
   void UpdateToolBar();
