@@ -354,6 +354,21 @@ TEST_F(CsvCommandsTest, DroppedCsvFilesOpenInDropOrder) {
   EXPECT_EQ(last->Record().Row(0).texts[kColumnName], "first");
 }
 
+// A line of megabytes: the row keeps it whole, the list shows its beginning (laying out all of it
+// would hold the list at every repaint).
+TEST_F(CsvCommandsTest, ALineOfMegabytesIsKeptWholeAndShownShort) {
+  const QByteArray name(5 << 20, 'x');
+  WriteFile(Path(QStringLiteral("huge.csv")), name + ",1,2,3,0:00:04.5,5\r\nnext\r\n");
+  CChildFrame2* child = Frame().OpenCsvFile(Path(QStringLiteral("huge.csv")));
+  ASSERT_EQ(child->Record().RowCount(), 2);
+  EXPECT_EQ(child->Record().Row(0).texts[kColumnName], name.toStdString());
+  EXPECT_EQ(child->Record().Row(0).data.Value(), 4500u);
+  const QAbstractItemModel* model = child->View().List().model();
+  const QString shown = model->index(0, kColumnName).data(Qt::DisplayRole).toString();
+  EXPECT_EQ(shown, QString(1000, QLatin1Char('x')) + QChar(0x2026));
+  EXPECT_EQ(model->index(1, kColumnName).data(Qt::DisplayRole).toString(), QStringLiteral("next"));
+}
+
 // A long file: a progress dialog while it is read, which can also stop the reading.
 TEST_F(CsvCommandsTest, LongFilesShowProgressAndCanBeCancelled) {
   {
