@@ -29,8 +29,14 @@ int CreateTemporaryFile(const std::filesystem::path& dir, const std::string& bas
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     // The base name is cut so that the temporary name stays within 255 bytes as well.
-    created = dir / ("." + baseName.substr(0, 200) + "." + std::to_string(::getpid()) + "." +
-                     std::to_string(counter.fetch_add(1)) + ".tmp");
+    std::string name(".");
+    name.append(baseName, 0, 200);
+    for (const std::string& part : {std::to_string(::getpid()), std::to_string(counter.fetch_add(1))}) {
+      name += '.';
+      name += part;
+    }
+    name += ".tmp";
+    created = dir / name;
     const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
