@@ -4,12 +4,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProcess>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -235,7 +235,8 @@ void CMainFrame::ConnectChild(CChildFrame2* child) {
   connect(child, &CChildFrameBase::CommandStateChanged, this, &CMainFrame::RequestCommandUiUpdate);
   connect(child, &CChildFrameBase::TitleChanged, this, &CMainFrame::UpdateCaption);
   connect(child, &CChildFrameBase::ContextMenuRequested, this, &CMainFrame::ShowChildContextMenu);
-  connect(child, &CChildFrameBase::StatusNotice, this, [this](const QString& text) { statusBar()->showMessage(text); });
+  connect(child, &CChildFrameBase::StatusNotice, this,
+          [this](const QString& text) { statusBar()->showMessage(text); });
   connect(child, &CChildFrameBase::RunStarted, this, [this, child] {
     if (inTray_ && ActiveMeasurementWindow() == child) tray_->setIcon(TrayIcon(true));
   });

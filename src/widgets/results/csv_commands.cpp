@@ -34,13 +34,15 @@ QString Reason(const std::error_code& error) { return QString::fromLocal8Bit(err
 // "2, 5, 9" of row indexes, one-based, shortened after kListedRows numbers.
 QString RowNumbers(const std::vector<int>& rows) {
   QStringList numbers;
-  for (std::size_t i = 0; i < std::min(rows.size(), kListedRows); ++i) numbers << QString::number(rows[i] + 1);
+  for (std::size_t i = 0; i < std::min(rows.size(), kListedRows); ++i) {
+    numbers << QString::number(rows[i] + 1);
+  }
   if (rows.size() > kListedRows) numbers << QStringLiteral("…");
   return numbers.join(QStringLiteral(", "));
 }
 
 QString ReplacedText(const std::vector<int>& rows) {
-  return QStringLiteral("保存できない文字を「%1」に置き換えました（行 %2）")
+  return QStringLiteral("保存できない文字を「%1」（改行は空白）に置き換えました（行 %2）")
       .arg(ToQString(kCsvReplacement), RowNumbers(rows));
 }
 
