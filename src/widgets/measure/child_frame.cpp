@@ -15,6 +15,7 @@
 #include "measure/history_combo_box.h"
 #include "measure/indicator.h"
 #include "measure/lap_dlg_bar.h"
+#include "results/csv_commands.h"
 #include "results/lap_list_view.h"
 #include "tick_source.h"
 
@@ -208,6 +209,7 @@ bool CChildFrame2::OnCommand(int command) {
     case kCmdChangeTitle: ChangeTitle(); break;
     case kCmdEditLapTime: CorrectLap(); break;
     case kCmdEditClockTime: view_->CorrectTimes(); break;
+    case kCmdSaveCsv: SaveCsvWithDialog(*view_, title_, settings_, this); break;
     case kCmdClose: close(); break;
     default: return false;
   }
@@ -300,6 +302,7 @@ void CChildFrame2::NotifyRunStarted() { Q_EMIT RunStarted(); }
 void CChildFrame2::NotifyRunStopped() { Q_EMIT RunStopped(); }
 
 void CChildFrame2::RunFinished() {
+  if (const QString notice = AutoSaveCsv(*view_, *bar_); !notice.isEmpty()) Q_EMIT StatusNotice(notice);
   bar_->AddHistory(record_->Rows());
 }
 

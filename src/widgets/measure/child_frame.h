@@ -73,6 +73,8 @@ class CChildFrameBase : public QMdiSubWindow {
   void CommandStateChanged();
   void Closing();
   void ContextMenuRequested(const QPoint& globalPos);
+  // Something the user should learn of without being interrupted (a failed auto-save).
+  void StatusNotice(const QString& text);
 
  protected:
   bool closingConfirmed_ = false;
