@@ -28,8 +28,15 @@ int CreateTemporaryFile(const std::filesystem::path& dir, const std::string& bas
                         std::filesystem::path& created) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    created = dir / ("." + baseName + "." + std::to_string(::getpid()) + "." +
-                     std::to_string(counter.fetch_add(1)) + ".tmp");
+    // The base name is cut so that the temporary name stays within 255 bytes as well.
+    std::string name(".");
+    name.append(baseName, 0, 200);
+    for (const std::string& part : {std::to_string(::getpid()), std::to_string(counter.fetch_add(1))}) {
+      name += '.';
+      name += part;
+    }
+    name += ".tmp";
+    created = dir / name;
     const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -45,32 +52,39 @@ void SyncDirectory(const std::filesystem::path& dir) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
-  std::error_code error;
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                         std::error_code* error) {
+  const auto fail = [error](int code) {
+    if (error != nullptr) *error = std::error_code(code, std::generic_category());
+    return false;
+  };
+  std::error_code ignored;
   std::filesystem::path target = path;
-  if (std::filesystem::is_symlink(path, error)) {
-    std::filesystem::path resolved = std::filesystem::canonical(path, error);
-    if (!error) target = resolved;
+  if (std::filesystem::is_symlink(path, ignored)) {
+    std::filesystem::path resolved = std::filesystem::canonical(path, ignored);
+    if (!ignored) target = resolved;
   }
-  if (!target.has_filename()) return false;
+  if (!target.has_filename()) return fail(EISDIR);
   const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
 
   struct stat old {};
   const bool hadOld = ::stat(target.c_str(), &old) == 0;
-  if (hadOld && S_ISDIR(old.st_mode)) return false;
+  if (hadOld && S_ISDIR(old.st_mode)) return fail(EISDIR);
 
   std::filesystem::path temporary;
   const int fd = CreateTemporaryFile(dir, target.filename().string(), temporary);
-  if (fd < 0) return false;
+  if (fd < 0) return fail(errno);
   if (hadOld) ::fchmod(fd, old.st_mode & 07777);
-  bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) {
+  int code = 0;
+  if (!WriteAll(fd, contents) || ::fsync(fd) != 0) code = errno;
+  if (::close(fd) != 0 && code == 0) code = errno;
+  if (code == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) code = errno;
+  if (code != 0) {
     ::unlink(temporary.c_str());
-    return false;
+    return fail(code);
   }
   SyncDirectory(dir);
+  if (error != nullptr) error->clear();
   return true;
 }
 

@@ -102,6 +102,48 @@ std::string Cp932ToUtf8(std::string_view bytes) { return ConvertToUtf8(bytes, "C
 
 std::string Utf16LeToUtf8(std::string_view bytes) { return ConvertToUtf8(bytes, "UTF-16LE", 2); }
 
+Cp932Encoder::Cp932Encoder() : converter_(iconv_open("CP932", "UTF-8")) {}
+
+Cp932Encoder::~Cp932Encoder() {
+  if (converter_ != reinterpret_cast<void*>(-1)) iconv_close(static_cast<iconv_t>(converter_));
+}
+
+std::size_t Cp932Encoder::Append(std::string_view utf8, std::string& out,
+                                 std::string_view replacement) {
+  // ASCII is the same in both encodings; most lap texts are nothing else.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    out += utf8;
+    return 0;
+  }
+  const auto cd = static_cast<iconv_t>(converter_);
+  std::size_t replaced = 0;
+  char* in = const_cast<char*>(utf8.data());  // iconv never writes through its input pointer
+  std::size_t inLeft = utf8.size();
+  char buffer[4096];
+  const bool open = cd != reinterpret_cast<iconv_t>(-1);
+  while (inLeft > 0) {
+    if (open) {
+      char* outPtr = buffer;
+      std::size_t outLeft = sizeof buffer;
+      const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+      out.append(buffer, sizeof buffer - outLeft);
+      if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+    } else if (static_cast<unsigned char>(*in) < 0x80) {
+      out.push_back(*in++);
+      --inLeft;
+      continue;
+    }
+    // The character at `in` cannot be converted (or is malformed): replace it and go on after it.
+    out += replacement;
+    ++replaced;
+    const std::size_t skip = std::max<std::size_t>(1, SequenceLength(std::string_view(in, inLeft)));
+    in += skip;
+    inLeft -= skip;
+    if (open) iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  return replaced;
+}
+
 std::size_t Utf8PrefixBytes(std::string_view text, std::size_t maxChars) {
   std::size_t pos = 0;
   for (std::size_t chars = 0; chars < maxChars && pos < text.size(); ++chars) {

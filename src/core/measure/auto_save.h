@@ -8,6 +8,12 @@
 
 namespace kronlet {
 
+// The title as the name part of a file in a given folder: "/", "\", ":", "*", "?", '"', "<", ">",
+// "|", NUL and the other control characters become "_", so that the name neither leaves the
+// folder nor fails on common file systems; a long title is cut at a character boundary so that a
+// numbered name stays within the 255 bytes a file name may have.
+std::string FileNameFromTitle(std::string_view title);
+
 class AutoSaveTarget {
  public:
   // Takes a chosen folder with the window's current title; the folder is kept with a trailing
@@ -18,6 +24,7 @@ class AutoSaveTarget {
 
   bool HasFolder() const { return !folder_.empty(); }
   const std::string& Folder() const { return folder_; }
+  // The title as it appears in the file names (FileNameFromTitle).
   const std::string& Title() const { return title_; }
   // "<folder><title>-[連番].csv", the pattern shown to the user; empty before a folder is set.
   std::string DisplayText() const;

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProcess>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -36,7 +38,9 @@
 #include "app/texts.h"
 #include "app/toolbar_buttons.h"
 #include "measure/child_frame.h"
+#include "results/csv_commands.h"
 #include "results/lap_clipboard.h"
+#include "results/lap_list_view.h"
 #include "tick_source.h"
 #include "wall_clock.h"
 #include "widget_fonts.h"
@@ -55,7 +59,7 @@ const std::set<int>& AvailableCommands() {
       kCmdCascade, kCmdTileHorizontal, kCmdTileVertical, kCmdArrangeIcons, kCmdCloseAll,
       kCmdNextWindow, kCmdPreviousWindow, kCmdDateTime, kCmdHomePage, kCmdAbout, kCmdTrayStart,
       kCmdTrayLap, kCmdTraySuspend, kCmdTrayStop, kCmdStartOrSuspend, kCmdStartKey, kCmdSuspendKey,
-      kCmdCopy, kCmdPaste};
+      kCmdEditLapTime, kCmdEditClockTime, kCmdOpenCsv, kCmdSaveCsv, kCmdCopy, kCmdPaste};
   return commands;
 }
 
@@ -95,6 +99,7 @@ CMainFrame::CMainFrame(AppSettings& settings, const SettingsStore& store, QWidge
       actions_(std::make_unique<CommandActions>(settings.shortcutKey, this)) {
   setWindowTitle(ToQString(LoadText(kTextAppTitle)));
   setWindowIcon(AppIcon());
+  setAcceptDrops(true);
   resources_ = std::make_unique<SharedWindowResources>(SharedWindowResources{
       settings_, sharedTicks_, digitStrips_, listFont_,
       {WindowStateIcon(WindowIcon::Stopped), WindowStateIcon(WindowIcon::Running),
@@ -219,10 +224,35 @@ CChildFrame2* CMainFrame::NewMeasurementWindow() {
   return child;
 }
 
+CChildFrame2* CMainFrame::OpenCsvFile(const QString& path) {
+  CChildFrame2* child = NewMeasurementWindow();
+  child->SetTitle(TitleOfCsvFile(path));
+  ReadCsvIntoView(child->View(), path, settings_, child);
+  return child;
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (!CsvFilesAmong(event->mimeData()->urls()).isEmpty()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  const QStringList files = CsvFilesAmong(event->mimeData()->urls());
+  event->acceptProposedAction();
+  if (files.isEmpty()) return;
+  BringToFront();
+  // The files open after the drop has been answered, so that the dragging program is not kept
+  // waiting by dialogs or long files.
+  QTimer::singleShot(0, this, [this, files] {
+    for (const QString& file : files) OpenCsvFile(file);
+  });
+}
+
 void CMainFrame::ConnectChild(CChildFrame2* child) {
   connect(child, &CChildFrameBase::CommandStateChanged, this, &CMainFrame::RequestCommandUiUpdate);
   connect(child, &CChildFrameBase::TitleChanged, this, &CMainFrame::UpdateCaption);
   connect(child, &CChildFrameBase::ContextMenuRequested, this, &CMainFrame::ShowChildContextMenu);
+  connect(child, &CChildFrameBase::StatusNotice, this,
+          [this](const QString& text) { statusBar()->showMessage(text); });
   connect(child, &CChildFrameBase::RunStarted, this, [this, child] {
     if (inTray_ && ActiveMeasurementWindow() == child) tray_->setIcon(TrayIcon(true));
   });
@@ -316,6 +346,9 @@ void CMainFrame::OnCommand(int command) {
       break;
     }
     case kCmdExit: close(); break;
+    case kCmdOpenCsv:
+      if (const QString path = ChooseCsvToOpen(settings_, this); !path.isEmpty()) OpenCsvFile(path);
+      break;
     case kCmdAllStart: AllStart(); break;
     case kCmdAllLap: AllLap(); break;
     case kCmdAllSuspend: AllSuspend(); break;
@@ -375,7 +408,8 @@ bool CMainFrame::IsCommandEnabled(int command) const {
     case kCmdStart: case kCmdLap: case kCmdSuspend: case kCmdStop: case kCmdStartFromHere:
     case kCmdClear: case kCmdRecalculate: case kCmdChangeTitle: case kCmdAddLap: case kCmdDeleteLap:
     case kCmdRenameLap: case kCmdSelectAll: case kCmdToggleSelection: case kCmdClose:
-    case kCmdStartOrSuspend: case kCmdCopy: case kCmdPaste:
+    case kCmdStartOrSuspend: case kCmdEditLapTime: case kCmdEditClockTime: case kCmdSaveCsv:
+    case kCmdCopy: case kCmdPaste:
       return false;
     default: return true;
   }

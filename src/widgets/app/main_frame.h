@@ -38,6 +38,8 @@ class CMainFrame final : public QMainWindow {
 
   // Opens a measurement window (the new-window command without its automatic start).
   CChildFrame2* NewMeasurementWindow();
+  // Opens a CSV file into a new measurement window titled by the file's name.
+  CChildFrame2* OpenCsvFile(const QString& path);
   // Runs a command as the menus do: offered to the active measurement window first.
   void OnCommand(int command);
   bool IsCommandEnabled(int command) const;
@@ -61,6 +63,9 @@ class CMainFrame final : public QMainWindow {
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  // CSV files dropped on the window open in new measurement windows.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void CreateToolBar();

@@ -15,6 +15,7 @@
 #include "measure/history_combo_box.h"
 #include "measure/indicator.h"
 #include "measure/lap_dlg_bar.h"
+#include "results/csv_commands.h"
 #include "results/lap_list_view.h"
 #include "tick_source.h"
 
@@ -208,6 +209,9 @@ bool CChildFrame2::OnCommand(int command) {
       break;
     }
     case kCmdChangeTitle: ChangeTitle(); break;
+    case kCmdEditLapTime: CorrectLap(); break;
+    case kCmdEditClockTime: view_->CorrectTimes(); break;
+    case kCmdSaveCsv: SaveCsvWithDialog(*view_, title_, settings_, this); break;
     case kCmdClose: close(); break;
     default: return false;
   }
@@ -242,8 +246,17 @@ void CChildFrame2::ChangeTitle() {
 }
 
 void CChildFrame2::OnRowDoubleClicked(int /*row*/) {
-  // Lap and clock-time corrections on double click come with the correction dialogs.
-  if (settings_.window.doubleClick == 0) OnCommand(kCmdStartFromHere);
+  // The clicked row is the focused one; the corrections refuse the running row themselves.
+  switch (settings_.window.doubleClick) {
+    case 0: OnCommand(kCmdStartFromHere); break;
+    case 1: CorrectLap(); break;
+    case 2: view_->CorrectTimes(); break;
+    default: break;
+  }
+}
+
+void CChildFrame2::CorrectLap() {
+  if (view_->CorrectLap() == 0) OnCommand(kCmdRecalculate);
 }
 
 void CChildFrame2::OnLapsPasted() {
@@ -298,6 +311,7 @@ void CChildFrame2::NotifyRunStarted() { Q_EMIT RunStarted(); }
 void CChildFrame2::NotifyRunStopped() { Q_EMIT RunStopped(); }
 
 void CChildFrame2::RunFinished() {
+  if (const QString notice = AutoSaveCsv(*view_, *bar_); !notice.isEmpty()) Q_EMIT StatusNotice(notice);
   bar_->AddHistory(record_->Rows());
 }
 

@@ -73,6 +73,8 @@ class CChildFrameBase : public QMdiSubWindow {
   void CommandStateChanged();
   void Closing();
   void ContextMenuRequested(const QPoint& globalPos);
+  // Something the user should learn of without being interrupted (a failed auto-save).
+  void StatusNotice(const QString& text);
 
  protected:
   bool closingConfirmed_ = false;
@@ -149,6 +151,8 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   void OnRowDoubleClicked(int row);
   void OnLapsPasted();
   void LoadHistoryEntry(const HistoryEntry& entry);
+  // Lap correction of the focused row, then recalculation.
+  void CorrectLap();
 
   AppSettings& settings_;
   SharedTicks& sharedTicks_;

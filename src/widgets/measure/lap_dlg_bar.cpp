@@ -89,7 +89,7 @@ CInitDialogBar::CInitDialogBar(const AppSettings& settings, QWidget* parent) : Q
 void CInitDialogBar::RebuildAutoSavePath(const QString& title) {
   if (!autoSave_.HasFolder()) return;
   autoSave_.Retitle(title.toStdString());
-  autoSavePath_->setText(QString::fromStdString(autoSave_.DisplayText()));
+  SetAutoSaveNotice({});
 }
 
 QString CInitDialogBar::NextAutoSavePath() {
@@ -101,6 +101,13 @@ void CInitDialogBar::ShowHistoryEntry(const HistoryEntry& entry) {
   if (entry.Records().empty()) return;
   SetElapsedText(ToQString(entry.ElapsedDisplay()));
   SetLapText(ToQString(entry.LapDisplay()));
+}
+
+void CInitDialogBar::SetAutoSaveNotice(const QString& notice) {
+  autoSavePath_->setText(notice.isEmpty() ? QString::fromStdString(autoSave_.DisplayText()) : notice);
+  autoSavePath_->setToolTip(notice);
+  autoSavePath_->setStyleSheet(notice.isEmpty() ? QString() : QStringLiteral("color: #c00000"));
+  autoSavePath_->setCursorPosition(0);
 }
 
 bool CInitDialogBar::IsHistoryOn() const { return historySwitch_->isChecked(); }
@@ -146,7 +153,7 @@ QString CInitDialogBar::BrowseForFolder() {
 void CInitDialogBar::TakeFolder(const QString& folder) {
   const QString title = titleProvider_ ? titleProvider_() : QString();
   autoSave_.TakeFolder(folder.toStdString(), title.toStdString());
-  autoSavePath_->setText(QString::fromStdString(autoSave_.DisplayText()));
+  SetAutoSaveNotice({});
 }
 
 void CInitDialogBar::SetAutoSaveState(bool on) {

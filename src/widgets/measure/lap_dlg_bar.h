@@ -46,6 +46,9 @@ class CInitDialogBar : public QWidget {
   QString AutoSaveFolder() const { return QString::fromStdString(autoSave_.Folder()); }
   // The next auto-save file, using up its number; empty while auto-save is off.
   QString NextAutoSavePath();
+  // Shows a notice about the last auto-save in the path display, highlighted; an empty notice
+  // shows the path pattern again. Choosing a folder or renaming the window clears the notice.
+  void SetAutoSaveNotice(const QString& notice);
 
   bool IsHistoryOn() const;
   CHistoryComboBox* HistoryBox() const { return historyBox_; }

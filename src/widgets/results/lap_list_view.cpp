@@ -13,6 +13,8 @@
 #include <algorithm>
 
 #include "app/commands.h"
+#include "results/lap_edit_dlg.h"
+#include "results/time_edit_dlg.h"
 
 namespace kronlet {
 
@@ -232,6 +234,11 @@ int CLapBaseView::CorrectLap() {
   return row;
 }
 
+bool CLapBaseView::CorrectTimes() {
+  const int row = CLapBaseView::CorrectLap();
+  return row >= 0 && CorrectClockTimes(*record_, row, this);
+}
+
 void CLapBaseView::GetColumnChars(std::array<int, kLapColumnCount>&) const {}
 
 void CLapBaseView::PasteLaps() {}
@@ -371,6 +378,11 @@ void CChildView2::InitListCtrl() {
   }
   formats_ = MakeColumnFormats(Record().lapPrecision(), Record().clockPrecision());
   SetColumnOrder();
+}
+
+int CChildView2::CorrectLap() {
+  const int row = CLapBaseView::CorrectLap();
+  return row >= 0 && CorrectLapTime(Record(), row, this) ? 0 : -1;
 }
 
 }  // namespace kronlet

@@ -89,6 +89,8 @@ class CLapBaseView : public QWidget {
   virtual void InitListCtrl();
   // The focused selected row, or -1 when there is none or it is the running row.
   virtual int CorrectLap();
+  // Time correction of that row; true after OK.
+  bool CorrectTimes();
   // Character widths of the six columns for printing; the base class leaves them unchanged.
   virtual void GetColumnChars(std::array<int, kLapColumnCount>& chars) const;
   // Replaces the rows with the laps on the clipboard; the base class does nothing.
@@ -136,6 +138,8 @@ class CChildView2 final : public CLapBaseView {
                        CLapRecord::Clock clock = SystemTimeAsFileTime);
 
   void InitListCtrl() override;
+  // Lap correction of the focused row: 0 after OK, else -1.
+  int CorrectLap() override;
   void PasteLaps() override;
 
   // Spreadsheet cell formats of the columns by logical index.

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <array>
 
+#include "app/text_encoding.h"
 #include "app/texts.h"
 #include "color_ref.h"
 
@@ -101,7 +102,15 @@ QVariant CLapTableModel::data(const QModelIndex& index, int role) const {
   const int column = index.column();
   const bool nameColumn = column == kColumnName;
   switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
+      // Laying out a text of megabytes (from a damaged file) would hold the list for seconds at
+      // every repaint: a cell shows the beginning only. The row keeps its whole text.
+      constexpr std::size_t kShownCharacters = 1000;
+      const std::string& text = row.texts[static_cast<std::size_t>(column)];
+      const std::size_t shown = Utf8PrefixBytes(text, kShownCharacters);
+      if (shown == text.size()) return QString::fromStdString(text);
+      return QString::fromUtf8(text.data(), static_cast<qsizetype>(shown)) + QChar(0x2026);
+    }
     case Qt::EditRole:
       return QString::fromStdString(row.texts[static_cast<std::size_t>(column)]);
     case Qt::TextAlignmentRole:

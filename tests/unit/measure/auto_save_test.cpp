@@ -44,5 +44,36 @@ TEST(AutoSaveTarget, NumbersGrowAndRenamingChangesLaterNames) {
   EXPECT_EQ(target.NextPath(), "/s/決勝-4.csv");
 }
 
+// Whatever the title, the file lands in the chosen folder under a name every common file system takes.
+TEST(AutoSaveTarget, TitlesBecomeSafeFileNames) {
+  struct Case {
+    std::string title;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"ラップタイム1", "ラップタイム1"},
+      {"../../etc/passwd", ".._.._etc_passwd"},
+      {"a\\b:c*d?e\"f<g>h|i", "a_b_c_d_e_f_g_h_i"},
+      {std::string("tab\tnul\0del\x7F", 12), "tab_nul_del_"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileNameFromTitle(c.title), c.name) << c.title;
+    AutoSaveTarget target;
+    target.TakeFolder("/r", c.title);
+    EXPECT_EQ(target.NextPath(), "/r/" + c.name + "-1.csv");
+    EXPECT_EQ(target.DisplayText(), "/r/" + c.name + "-[連番].csv");
+  }
+  // A long title is cut at a character boundary, well within 255 bytes with the number.
+  std::string longTitle;
+  for (int i = 0; i < 100; ++i) longTitle += "あ";
+  const std::string cut = FileNameFromTitle(longTitle);
+  EXPECT_EQ(cut, longTitle.substr(0, 198));
+  AutoSaveTarget target;
+  target.TakeFolder("/r", "x");
+  target.Retitle("a/b");
+  EXPECT_EQ(target.NextPath(), "/r/a_b-1.csv") << "a rename is made safe as well";
+}
+
 }  // namespace
 }  // namespace kronlet

@@ -96,7 +96,7 @@ TEST_F(MainFrameTest, AllWindowStartAndStopShareTheirInstants) {
 TEST_F(MainFrameTest, EnableRulesFollowTheActiveWindow) {
   EXPECT_FALSE(Frame().IsCommandEnabled(kCmdStart)) << "no measurement window";
   EXPECT_FALSE(Frame().IsCommandEnabled(kCmdAllStart));
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdOpenCsv)) << "a feature of a later version stays disabled";
+  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdSaveExcel)) << "a feature of a later version stays disabled";
   Frame().OnCommand(kCmdNew);
   EXPECT_TRUE(Frame().IsCommandEnabled(kCmdStart));
   EXPECT_FALSE(Frame().IsCommandEnabled(kCmdStop));

@@ -339,17 +339,18 @@ TEST_F(LapListViewTest, CommandsAndTheirEnableRules) {
   EXPECT_FALSE(view->HandleCommand(kCmdStart)) << "a command of the measurement window";
 }
 
+// The base rule picks the row; the measurement window's view opens the correction for it.
 TEST_F(LapListViewTest, CorrectLapNeedsAFocusedSelectedRowThatIsNotRunning) {
   Show(3);
   view->Record().SetRunning(2, true);
-  EXPECT_EQ(view->CorrectLap(), -1);
+  EXPECT_EQ(view->CLapBaseView::CorrectLap(), -1);
   Focus(1);
-  EXPECT_EQ(view->CorrectLap(), -1) << "focused but not selected";
+  EXPECT_EQ(view->CLapBaseView::CorrectLap(), -1) << "focused but not selected";
   Select({1});
-  EXPECT_EQ(view->CorrectLap(), 1);
+  EXPECT_EQ(view->CLapBaseView::CorrectLap(), 1);
   Select({2});
   Focus(2);
-  EXPECT_EQ(view->CorrectLap(), -1);
+  EXPECT_EQ(view->CLapBaseView::CorrectLap(), -1);
 }
 
 // Pixels of the shown list: even rows light cyan, the running row in the text colour, selected

@@ -1,0 +1,187 @@
+#include "results/csv_commands.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <algorithm>
+#include <iterator>
+
+#include "app/qt_text.h"
+#include "app/texts.h"
+#include "measure/auto_save.h"
+#include "measure/lap_dlg_bar.h"
+#include "results/lap_list_view.h"
+
+namespace kronlet {
+namespace {
+
+const QString kCsvFilter = QStringLiteral("csv(*.csv)");
+const QString kCsvSuffix = QStringLiteral("csv");
+// Files from this size on are read with a progress dialog.
+constexpr std::uint64_t kProgressFromBytes = 4u << 20;
+// At most this many row numbers are listed in a notice.
+constexpr std::size_t kListedRows = 10;
+
+std::filesystem::path FilePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString Reason(const std::error_code& error) { return QString::fromLocal8Bit(error.message()); }
+
+// "2, 5, 9" of row indexes, one-based, shortened after kListedRows numbers.
+QString RowNumbers(const std::vector<int>& rows) {
+  QStringList numbers;
+  for (std::size_t i = 0; i < std::min(rows.size(), kListedRows); ++i) {
+    numbers << QString::number(rows[i] + 1);
+  }
+  if (rows.size() > kListedRows) numbers << QStringLiteral("…");
+  return numbers.join(QStringLiteral(", "));
+}
+
+QString ReplacedText(const std::vector<int>& rows) {
+  return QStringLiteral("保存できない文字を「%1」（改行は空白）に置き換えました（行 %2）")
+      .arg(ToQString(kCsvReplacement), RowNumbers(rows));
+}
+
+// A folder as stored in the settings: absolute, with a trailing separator.
+std::string FolderOf(const QString& file) {
+  QString folder = QFileInfo(file).absolutePath();
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder.toStdString();
+}
+
+void ShowFileError(QWidget* parent, int text, const QString& path, const std::error_code& error) {
+  QMessageBox box(QMessageBox::Critical, ToQString(LoadText(kTextFileOpen)), ToQString(LoadText(text)),
+                  QMessageBox::Ok, parent);
+  box.setInformativeText(error ? QStringLiteral("%1\n%2").arg(path, Reason(error)) : path);
+  box.exec();
+}
+
+}  // namespace
+
+ColumnOrder DisplayedColumnOrder(const QHeaderView& header) {
+  ColumnOrder order = kLogicalColumnOrder;
+  for (int position = 0; position < kLapColumnCount; ++position) {
+    order[static_cast<std::size_t>(position)] = header.logicalIndex(position);
+  }
+  return order;
+}
+
+void SaveCsvWithDialog(const CLapBaseView& view, const QString& title, AppSettings& settings,
+                       QWidget* parent) {
+  QFileDialog dialog(parent, QStringLiteral("名前を付けて保存"), ToQString(settings.path.saveCsv));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(kCsvFilter);
+  dialog.setDefaultSuffix(kCsvSuffix);
+  dialog.selectFile(ToQString(FileNameFromTitle(title.toStdString())));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = dialog.selectedFiles().first();
+  settings.path.saveCsv = FolderOf(path);
+
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const CsvWriteResult result = WriteCsvFile(FilePath(path), view.Record().Rows(),
+                                             DisplayedColumnOrder(*view.List().horizontalHeader()));
+  QGuiApplication::restoreOverrideCursor();
+  if (!result.ok()) {
+    ShowFileError(parent, kTextCannotCreateFile, path, result.error);
+  } else if (!result.alteredRows.empty()) {
+    QMessageBox::warning(parent, ToQString(LoadText(kTextAppTitle)),
+                         QStringLiteral("%1\n%2").arg(path, ReplacedText(result.alteredRows)));
+  }
+}
+
+QString AutoSaveCsv(const CLapBaseView& view, CInitDialogBar& bar) {
+  const QString path = bar.NextAutoSavePath();
+  if (path.isEmpty()) return {};
+  const CsvWriteResult result = WriteCsvFile(FilePath(path), view.Record().Rows(),
+                                             DisplayedColumnOrder(*view.List().horizontalHeader()));
+  QString notice;
+  if (!result.ok()) {
+    notice = QStringLiteral("%1: %2（%3）").arg(path, ToQString(LoadText(kTextCannotCreateFile)),
+                                                Reason(result.error));
+  } else if (!result.alteredRows.empty()) {
+    notice = QStringLiteral("%1: %2").arg(path, ReplacedText(result.alteredRows));
+  }
+  bar.SetAutoSaveNotice(notice);
+  return notice;
+}
+
+QString ChooseCsvToOpen(AppSettings& settings, QWidget* parent) {
+  QFileDialog dialog(parent, QStringLiteral("ファイルを開く"), ToQString(settings.path.openCsv));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilter(kCsvFilter);
+  dialog.setDefaultSuffix(kCsvSuffix);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  const QString path = dialog.selectedFiles().first();
+  settings.path.openCsv = FolderOf(path);
+  return path;
+}
+
+QString TitleOfCsvFile(const QString& path) { return QFileInfo(path).completeBaseName(); }
+
+QStringList CsvFilesAmong(const QList<QUrl>& urls) {
+  QStringList files;
+  for (const QUrl& url : urls) {
+    if (!url.isLocalFile()) continue;
+    const QFileInfo file(url.toLocalFile());
+    if (file.suffix().compare(kCsvSuffix, Qt::CaseInsensitive) == 0 && file.exists() && !file.isDir()) {
+      files << file.filePath();
+    }
+  }
+  return files;
+}
+
+bool ReadCsvIntoView(CLapBaseView& view, const QString& path, const AppSettings& settings,
+                     QWidget* parent) {
+  const QPointer<CLapBaseView> guard(&view);
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  // Owned by the main window, which outlives a measurement window closed while the file is read.
+  QPointer<QProgressDialog> progress;
+  const CsvProgress report = [&](std::uint64_t done, std::uint64_t total) {
+    if (guard.isNull()) return false;
+    if (total < kProgressFromBytes) return true;
+    if (progress.isNull()) {
+      progress = new QProgressDialog(QStringLiteral("%1 を読み込んでいます").arg(QFileInfo(path).fileName()),
+                                     QStringLiteral("キャンセル"), 0, 1000, parent ? parent->window() : nullptr);
+      progress->setWindowTitle(ToQString(LoadText(kTextAppTitle)));
+      progress->setWindowModality(Qt::WindowModal);
+      progress->setMinimumDuration(300);
+      progress->setAutoReset(false);
+      progress->setValue(0);
+    }
+    // A modal progress dialog keeps the program answering while it reads.
+    progress->setValue(static_cast<int>(done * 1000 / total));
+    return !progress.isNull() && !progress->wasCanceled() && !guard.isNull();
+  };
+  CsvReadResult result = ReadCsvFile(FilePath(path), settings.window.check != 0, report);
+  delete progress.data();
+  QGuiApplication::restoreOverrideCursor();
+  if (guard.isNull()) return false;  // the window was closed while the file was read
+  switch (result.status) {
+    case CsvReadStatus::Ok: break;
+    case CsvReadStatus::Cancelled: return false;
+    case CsvReadStatus::CannotOpen:
+    case CsvReadStatus::ReadFailed:
+      ShowFileError(parent, kTextCannotOpenFile, path, result.error);
+      return false;
+  }
+  CLapRecord& record = view.Record();
+  std::vector<LapRow> rows(record.Rows().begin(), record.Rows().end());
+  if (rows.empty()) {
+    rows = std::move(result.rows);
+  } else {
+    rows.insert(rows.end(), std::make_move_iterator(result.rows.begin()),
+                std::make_move_iterator(result.rows.end()));
+  }
+  record.ReplaceRows(std::move(rows));
+  return true;
+}
+
+}  // namespace kronlet
