@@ -19,25 +19,16 @@ std::vector<int> RowsToCopy(const LapRows& rows, std::vector<int> selected) {
   return selected;
 }
 
-// A tab or a line break inside a cell would split the table; a name may hold either when it was
-// typed over pasted text.
+// A tab or a line break inside a cell would split the table; a name pasted into the name editor
+// may hold either.
 void AppendCell(std::string& out, std::string_view text) {
   for (const char c : text) out += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
 }
 
-bool IsColumnOrder(const ColumnOrder& order) {
-  std::array<bool, kLapColumnCount> seen{};
-  for (const int column : order) {
-    if (column < 0 || column >= kLapColumnCount || seen[static_cast<std::size_t>(column)]) return false;
-    seen[static_cast<std::size_t>(column)] = true;
-  }
-  return true;
-}
-
-// The check mark of a line: a leading decimal number after optional blanks and sign.
+// The check mark of a line: a leading decimal number after optional spaces and sign.
 std::optional<bool> ParseCheck(std::string_view field) {
   std::size_t i = 0;
-  while (i < field.size() && (field[i] == ' ' || field[i] == '\t')) ++i;
+  while (i < field.size() && field[i] == ' ') ++i;
   if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
   const std::size_t digits = i;
   bool nonZero = false;
@@ -72,10 +63,7 @@ std::string ReadableLapText(const LapRows& rows, const std::vector<int>& selecte
                             const ColumnOrder& order) {
   const std::vector<int> copied = RowsToCopy(rows, selectedRows);
   if (copied.empty()) return {};
-  ColumnOrder columns = order;
-  if (!IsColumnOrder(columns)) {
-    for (int c = 0; c < kLapColumnCount; ++c) columns[static_cast<std::size_t>(c)] = c;
-  }
+  const ColumnOrder& columns = IsColumnPermutation(order) ? order : kLogicalColumnOrder;
   std::string text;
   const auto appendLine = [&](auto&& cellText) {
     for (int position = 0; position < kLapColumnCount; ++position) {

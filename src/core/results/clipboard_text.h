@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "measure/lap_record.h"
+#include "results/column_order.h"
 
 namespace kronlet {
-
-// The list's display order: the logical column shown at each position, left to right.
-using ColumnOrder = std::array<int, kLapColumnCount>;
 
 // The heading line and one line per listed row, the cells in display order separated by tabs,
 // every line ending in CR LF. Empty when no listed index is a row. Rows are taken in ascending

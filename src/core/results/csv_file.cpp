@@ -13,15 +13,6 @@
 namespace kronlet {
 namespace {
 
-bool IsColumnPermutation(const ColumnOrder& order) {
-  std::array<bool, kLapColumnCount> seen{};
-  for (const int column : order) {
-    if (column < 0 || column >= kLapColumnCount || seen[static_cast<std::size_t>(column)]) return false;
-    seen[static_cast<std::size_t>(column)] = true;
-  }
-  return true;
-}
-
 std::size_t CharacterCount(std::string_view utf8) {
   return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;

@@ -14,12 +14,9 @@
 #include <vector>
 
 #include "measure/lap_record.h"
+#include "results/column_order.h"
 
 namespace kronlet {
-
-// The logical column shown at each display position.
-using ColumnOrder = std::array<int, kLapColumnCount>;
-inline constexpr ColumnOrder kLogicalColumnOrder{0, 1, 2, 3, 4, 5};
 
 // Written in place of a character that code page 932 cannot hold. A line feed inside a text
 // becomes a space, so that every row stays one line.

@@ -2,11 +2,11 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 
 #include "results/clipboard_text.h"
+#include "results/csv_commands.h"
 #include "results/lap_list_view.h"
 
 namespace kronlet {
@@ -65,13 +65,9 @@ void CLapBaseView::Copy() {
     if (QLineEdit* editor = LineEditor(list_)) editor->copy();
     return;
   }
-  const QHeaderView* header = list_.horizontalHeader();
-  ColumnOrder order{};
-  for (int position = 0; position < kLapColumnCount; ++position) {
-    order[static_cast<std::size_t>(position)] = header->logicalIndex(position);
-  }
   const std::vector<int> rows = SelectedRows();
-  PutLapsOnClipboard(ReadableLapText(record_->Rows(), rows, order), PrivateLapText(record_->Rows(), rows));
+  PutLapsOnClipboard(ReadableLapText(record_->Rows(), rows, DisplayedColumnOrder(*list_.horizontalHeader())),
+                     PrivateLapText(record_->Rows(), rows));
 }
 
 void CLapBaseView::Paste() {

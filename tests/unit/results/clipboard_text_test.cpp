@@ -9,7 +9,6 @@ namespace kronlet {
 namespace {
 
 const std::string kHeadings = "ﾗｯﾌﾟ名称\t開始時刻\t終了時刻\tｽﾌﾟﾘｯﾄﾀｲﾑ\tﾗｯﾌﾟﾀｲﾑ\t平均ﾗｯﾌﾟ\r\n";
-constexpr ColumnOrder kLogicalOrder{0, 1, 2, 3, 4, 5};
 
 LapRow Row(std::array<std::string, kLapColumnCount> texts, bool checked = true) {
   LapRow row;
@@ -34,7 +33,7 @@ TEST(ClipboardTextTest, ReadableTextHasHeadingsAndRowsInDisplayOrder) {
     std::string expected;
   };
   const Case cases[] = {
-      {"one named row without times", {3}, kLogicalOrder, kHeadings + "ラップ4\t\t\t\t\t\r\n"},
+      {"one named row without times", {3}, kLogicalColumnOrder, kHeadings + "ラップ4\t\t\t\t\t\r\n"},
       {"lap column dragged to the front, rows 1 and 3 (1-based)",
        {0, 2},
        {4, 0, 1, 2, 3, 5},
@@ -43,15 +42,15 @@ TEST(ClipboardTextTest, ReadableTextHasHeadingsAndRowsInDisplayOrder) {
        "0:01:30.250\tラップ3\t09:02:00\t09:03:30\t0:03:30.250\t0:01:10.083\r\n"},
       {"selection unsorted and twice: row order, once each",
        {2, 0, 2},
-       kLogicalOrder,
+       kLogicalColumnOrder,
        kHeadings + "ラップ1\t09:00:00\t09:01:05\t0:01:05.500\t0:01:05.500\t0:01:05.500\r\n" +
            "ラップ3\t09:02:00\t09:03:30\t0:03:30.250\t0:01:30.250\t0:01:10.083\r\n"},
       {"an order that is not a permutation counts as the logical order",
        {3},
        {4, 4, 1, 2, 3, 5},
        kHeadings + "ラップ4\t\t\t\t\t\r\n"},
-      {"nothing selected", {}, kLogicalOrder, ""},
-      {"indexes that are no rows", {-1, 4}, kLogicalOrder, ""},
+      {"nothing selected", {}, kLogicalColumnOrder, ""},
+      {"indexes that are no rows", {-1, 4}, kLogicalColumnOrder, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReadableLapText(rows, c.selected, c.order), c.expected) << c.what;
@@ -68,7 +67,7 @@ TEST(ClipboardTextTest, PrivateTextKeepsLogicalOrderAndCheckMarks) {
 TEST(ClipboardTextTest, TabsAndLineBreaksInsideACellBecomeSpaces) {
   const LapRows rows{Row({"a\tb\r\nc", "", "", "", "0:00:01.000", ""})};
   EXPECT_EQ(PrivateLapText(rows, {0}), "a b  c\t\t\t\t0:00:01.000\t\t1\n");
-  EXPECT_EQ(ReadableLapText(rows, {0}, kLogicalOrder), kHeadings + "a b  c\t\t\t\t0:00:01.000\t\r\n");
+  EXPECT_EQ(ReadableLapText(rows, {0}, kLogicalColumnOrder), kHeadings + "a b  c\t\t\t\t0:00:01.000\t\r\n");
   // The private line still reads back into the same columns.
   const auto laps = ParsePrivateLapText(PrivateLapText(rows, {0}));
   ASSERT_EQ(laps.size(), 1u);
