@@ -275,8 +275,17 @@ std::vector<CChildFrameBase*> CMainFrame::MeasurementWindowsInVisitOrder() const
 }
 
 CChildFrameBase* CMainFrame::ActiveMeasurementWindow() const {
-  // The current window stays known while the main window is minimised or inactive.
-  return qobject_cast<CChildFrameBase*>(mdiArea_->currentSubWindow());
+  return qobject_cast<CChildFrameBase*>(CurrentChild());
+}
+
+QMdiSubWindow* CMainFrame::CurrentChild() const {
+  if (QMdiSubWindow* current = mdiArea_->currentSubWindow()) return current;
+  // While the main window is minimised, or shown again but not yet active, the area reports no
+  // current window; the one last activated is still the one the user works with.
+  if (lastActivated_ != nullptr && mdiArea_->subWindowList().contains(lastActivated_.data())) {
+    return lastActivated_;
+  }
+  return nullptr;
 }
 
 void CMainFrame::AllStart() {
@@ -441,7 +450,7 @@ void CMainFrame::UpdateCommandUi() {
 
 void CMainFrame::UpdateDisplayVisibility() {
   const bool shown = isVisible() && !isMinimized();
-  QMdiSubWindow* current = mdiArea_->currentSubWindow();
+  QMdiSubWindow* current = CurrentChild();
   const bool coveredByMaximised = current != nullptr && current->isMaximized();
   for (CChildFrameBase* child : MeasurementWindowsInVisitOrder()) {
     child->SetDisplaysVisible(shown && !child->isMinimized() &&
@@ -475,7 +484,7 @@ void CMainFrame::UpdateCaption() {
   // "Kronlet - title", or "Kronlet - [title]" while the active child is maximised. Qt adds the title
   // of a maximised child by itself; this runs after it and sets the one caption.
   QString caption = ToQString(LoadText(kTextAppTitle));
-  if (QMdiSubWindow* active = mdiArea_->currentSubWindow()) {
+  if (QMdiSubWindow* active = CurrentChild()) {
     caption += active->isMaximized() ? QStringLiteral(" - [%1]").arg(active->windowTitle())
                                      : QStringLiteral(" - ") + active->windowTitle();
   }
@@ -490,7 +499,8 @@ void CMainFrame::UpdateMenuBar() {
   BuildMenuBar(menuBar(), menu, *actions_);
 }
 
-void CMainFrame::OnSubWindowActivated(QMdiSubWindow*) {
+void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
+  if (window != nullptr) lastActivated_ = window;
   UpdateMenuBar();
   RequestCommandUiUpdate();
 }

@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,7 +17,6 @@
 #include "measure/engine.h"
 
 class QLabel;
-class QMdiSubWindow;
 class QShortcut;
 class QSystemTrayIcon;
 class QToolBar;
@@ -55,6 +56,8 @@ class CMainFrame final : public QMainWindow {
 
   std::vector<CChildFrameBase*> MeasurementWindowsInVisitOrder() const;
   CChildFrameBase* ActiveMeasurementWindow() const;
+  // The active child window, also while the main window is minimised or inactive.
+  QMdiSubWindow* CurrentChild() const;
   SharedTicks& Shared() { return sharedTicks_; }
   bool InTray() const { return inTray_; }
 
@@ -116,6 +119,7 @@ class CMainFrame final : public QMainWindow {
   QLabel* paneMeasuring_ = nullptr;  // pane 59141
   std::vector<QShortcut*> shortcuts_;
   QSystemTrayIcon* tray_ = nullptr;
+  QPointer<QMdiSubWindow> lastActivated_;
   int shownMenu_ = 0;
   int windowCounter_ = 0;
   bool openMaximised_ = false;
