@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -30,6 +31,13 @@ class CLapRowDelegate final : public QStyledItemDelegate {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     editor_ = editor;
     return editor;
+  }
+
+  // A row changes while its name is being typed (a lap, a recalculation): what the user has typed
+  // so far stays in the editor.
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (const auto* line = qobject_cast<QLineEdit*>(editor); line != nullptr && line->isModified()) return;
+    QStyledItemDelegate::setEditorData(editor, index);
   }
 
   // Check boxes keep their own look in every row: the row colours are for the texts only.

@@ -245,6 +245,17 @@ TEST_F(LapListViewTest, NameEditingAcceptsAnyTextAndEscapeKeepsTheName) {
   Commit();
   EXPECT_FALSE(view->IsEditingName());
   EXPECT_THAT(Names(), ElementsAre("ラップ1", "", "ラップ3"));
+
+  // The row changing under the editor (as a lap or a recalculation does) keeps the typed text.
+  Select({2});
+  Focus(2);
+  view->RenameFocused();
+  ASSERT_TRUE(view->IsEditingName());
+  QTest::keyClicks(Editor(), "Final");
+  view->Record().SetText(2, kColumnSplit, "0:00:01.000");
+  EXPECT_EQ(Editor()->text(), QStringLiteral("Final"));
+  Commit();
+  EXPECT_EQ(Names()[2], "Final");
 }
 
 TEST_F(LapListViewTest, ApplicationKeysReachTheWindowUnlessTheEditorNeedsThem) {
