@@ -1,9 +1,10 @@
 #include "app/title_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "dialog_buttons.h"
 
 namespace kronlet {
 
@@ -12,11 +13,7 @@ CTitleDlg::CTitleDlg(const QString& title, QWidget* parent) : QDialog(parent), e
   edit_->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
   edit_->selectAll();
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &CTitleDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CTitleDlg::reject);
+  auto* buttons = OkCancelButtons(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(edit_);

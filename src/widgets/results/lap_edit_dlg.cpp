@@ -1,6 +1,5 @@
 #include "results/lap_edit_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -12,6 +11,8 @@
 #include "results/cm_edit.h"
 #include "results/lap_correction.h"
 #include "widget_fonts.h"
+
+#include "dialog_buttons.h"
 
 namespace kronlet {
 
@@ -29,15 +30,7 @@ CLapEdit::CLapEdit(LapPrecision precision, const QString& digits, QWidget* paren
   edit_->SetRawText(digits);
   edit_->setMinimumWidth(edit_->fontMetrics().horizontalAdvance(QStringLiteral("0000:00:00.000")) * 3 / 2);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-  ok->setText(QStringLiteral("OK"));
-  ok->setObjectName(QStringLiteral("okButton"));
-  QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
-  cancel->setText(QStringLiteral("キャンセル"));
-  cancel->setObjectName(QStringLiteral("cancelButton"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &CLapEdit::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CLapEdit::reject);
+  auto* buttons = OkCancelButtons(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(edit_);

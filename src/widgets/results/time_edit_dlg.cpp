@@ -1,6 +1,5 @@
 #include "results/time_edit_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +11,8 @@
 #include "app/qt_text.h"
 #include "results/lap_correction.h"
 #include "widget_fonts.h"
+
+#include "dialog_buttons.h"
 
 namespace kronlet {
 namespace {
@@ -46,15 +47,7 @@ CTimeEditDlg::CTimeEditDlg(const QString& startText, const QString& endText, QWi
   times->addWidget(new QLabel(QStringLiteral("～"), this));
   times->addWidget(end_);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-  ok->setText(QStringLiteral("OK"));
-  ok->setObjectName(QStringLiteral("okButton"));
-  QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
-  cancel->setText(QStringLiteral("キャンセル"));
-  cancel->setObjectName(QStringLiteral("cancelButton"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &CTimeEditDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CTimeEditDlg::reject);
+  auto* buttons = OkCancelButtons(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(times);

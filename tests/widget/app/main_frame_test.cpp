@@ -14,9 +14,12 @@
 #include "app/main_frame.h"
 #include "app/settings_store.h"
 #include "measure/child_frame.h"
+#include "process_until.h"
 
 namespace kronlet {
 namespace {
+
+using widget_test::ProcessUntil;
 
 class MainFrameTest : public ::testing::Test {
  protected:
@@ -28,15 +31,6 @@ class MainFrameTest : public ::testing::Test {
   }
   CChildFrame2* Child(int i) {
     return static_cast<CChildFrame2*>(Frame().MeasurementWindowsInVisitOrder().at(static_cast<std::size_t>(i)));
-  }
-  // Lets the timing threads' work run on this thread until `done` holds.
-  template <typename Done>
-  void ProcessUntil(Done done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(done());
   }
   void AwaitRunRows(CChildFrame2* child) {
     ProcessUntil([&] { return child->Record().RowCount() > 0 && child->Record().Row(0).running; });

@@ -19,9 +19,12 @@
 #include "measure/digital_display.h"
 #include "measure/history_combo_box.h"
 #include "measure/lap_dlg_bar.h"
+#include "process_until.h"
 
 namespace kronlet {
 namespace {
+
+using widget_test::ProcessUntil;
 
 // What the window shows after a run: its rows and both displays.
 struct Shown {
@@ -59,14 +62,6 @@ class HistoryBoxTest : public ::testing::Test {
     return nullptr;
   }
 
-  template <typename Done>
-  void ProcessUntil(Done done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(done());
-  }
 
   // One run with `laps` laps, so it leaves laps + 1 rows; returns what the window shows at its end.
   Shown Run(int laps) {

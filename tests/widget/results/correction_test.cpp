@@ -20,9 +20,12 @@
 #include "measure/child_frame.h"
 #include "results/cm_edit.h"
 #include "results/lap_list_view.h"
+#include "process_until.h"
 
 namespace kronlet {
 namespace {
+
+using widget_test::ProcessUntil;
 
 class CorrectionTest : public ::testing::Test {
  protected:
@@ -83,14 +86,6 @@ class CorrectionTest : public ::testing::Test {
     auto* found = dialog->findChild<QPushButton*>(QString::fromLatin1(button));
     ASSERT_NE(found, nullptr) << button;
     found->click();
-  }
-  template <typename Done>
-  void ProcessUntil(Done done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(done());
   }
   static std::string Text(CChildFrame2* child, int row, int column) {
     return child->Record().Row(row).texts[static_cast<std::size_t>(column)];

@@ -23,9 +23,12 @@
 #include "measure/history_combo_box.h"
 #include "measure/lap_dlg_bar.h"
 #include "results/lap_list_view.h"
+#include "process_until.h"
 
 namespace kronlet {
 namespace {
+
+using widget_test::ProcessUntil;
 
 const QString kMime = QString::fromLatin1(kLapsMimeType);
 
@@ -82,14 +85,6 @@ class LapClipboardTest : public ::testing::Test {
   }
   static void PutText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
-  template <typename Done>
-  void ProcessUntil(Done done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(done());
-  }
 
   QTemporaryDir dir_;
   SettingsStore store_;
