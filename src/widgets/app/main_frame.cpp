@@ -437,11 +437,8 @@ void CMainFrame::UpdateCommandUi() {
   for (const CommandInfo& info : AllCommands()) {
     if (QAction* action = actions_->Action(info.id)) action->setEnabled(IsCommandEnabled(info.id));
   }
-  actions_->Action(kCmdAlwaysOnTop)->setCheckable(true);
   actions_->Action(kCmdAlwaysOnTop)->setChecked(alwaysOnTop_);
-  actions_->Action(kCmdToolBar)->setCheckable(true);
   actions_->Action(kCmdToolBar)->setChecked(toolBar_->isVisible());
-  actions_->Action(kCmdStatusBar)->setCheckable(true);
   actions_->Action(kCmdStatusBar)->setChecked(statusBar()->isVisible());
   UpdateStatusPanes();
   UpdateCaption();

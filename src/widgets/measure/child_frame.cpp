@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/commands.h"
 #include "app/end_confirm_dlg.h"
@@ -103,14 +104,16 @@ void CChildFrame2::CreateToolBar() {
 }
 
 void CChildFrame2::UpdateToolBar() {
-  const MeasurementWindowState state = CurrentState();
+  // The run buttons depend on the run state only.
+  MeasurementWindowState state;
+  state.run = engine_->State();
   const int commands[] = {kCmdStart, kCmdLap, kCmdSuspend, kCmdStop};
   for (std::size_t i = 0; i < runActions_.size(); ++i) {
     runActions_[i]->setEnabled(MeasurementCommandEnabled(commands[i], state).value_or(false));
   }
 }
 
-MeasurementWindowState CChildFrame2::CurrentState() const {
+MeasurementWindowState CChildFrame2::CurrentState(int command) const {
   MeasurementWindowState s;
   s.run = engine_->State();
   s.rowCount = record_->RowCount();
@@ -119,11 +122,10 @@ MeasurementWindowState CChildFrame2::CurrentState() const {
   const int focused = view_->FocusedSelectedRow();
   s.hasFocusedSelectedRow = focused >= 0;
   s.focusedRowIsRunning = focused >= 0 && record_->Row(focused).running;
-  for (const LapRow& row : record_->Rows()) {
-    if (row.checked) {
-      s.anyRowChecked = true;
-      break;
-    }
+  // Looking for a check mark walks the rows: only the print rule needs it.
+  if (command == kCmdPrint) {
+    s.anyRowChecked = std::any_of(record_->Rows().begin(), record_->Rows().end(),
+                                  [](const LapRow& row) { return row.checked; });
   }
   s.editingName = view_->IsEditingName();
   return s;
@@ -222,7 +224,7 @@ bool CChildFrame2::OnCommand(int command) {
 std::optional<bool> CChildFrame2::IsCommandEnabled(int command) const {
   // Pasted laps replace every row, the running one included.
   if (command == kCmdPaste && IsMeasuring() && !view_->IsEditingName()) return false;
-  if (const auto rule = MeasurementCommandEnabled(command, CurrentState())) return rule;
+  if (const auto rule = MeasurementCommandEnabled(command, CurrentState(command))) return rule;
   if (const auto rule = view_->CommandEnabled(command)) return rule;
   switch (command) {
     case kCmdStartOrSuspend:

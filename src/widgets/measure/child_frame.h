@@ -144,7 +144,8 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
 
   void CreateToolBar();
   void UpdateToolBar();
-  MeasurementWindowState CurrentState() const;
+  // What the enable rule of `command` looks at.
+  MeasurementWindowState CurrentState(int command) const;
   void Start();
   void StartFromSelectedRow();
   void ChangeTitle();
