@@ -78,7 +78,7 @@ void BM_SaveShownWindow(benchmark::State& state) {
   const std::string target = fixture.Path("saved.csv").toStdString();
   for (auto _ : state) {
     const CsvWriteResult result = WriteCsvFile(
-        target, child->Record().Rows(), DisplayedColumnOrder(*child->View().List().horizontalHeader()));
+        target, child->Record().Rows(), child->View().List().DisplayedColumnOrder());
     if (!result.ok()) state.SkipWithError("cannot write");
   }
 }

@@ -4,7 +4,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
@@ -62,14 +61,6 @@ void ShowFileError(QWidget* parent, int text, const QString& path, const std::er
 
 }  // namespace
 
-ColumnOrder DisplayedColumnOrder(const QHeaderView& header) {
-  ColumnOrder order = kLogicalColumnOrder;
-  for (int position = 0; position < kLapColumnCount; ++position) {
-    order[static_cast<std::size_t>(position)] = header.logicalIndex(position);
-  }
-  return order;
-}
-
 void SaveCsvWithDialog(const CLapBaseView& view, const QString& title, AppSettings& settings,
                        QWidget* parent) {
   QFileDialog dialog(parent, QStringLiteral("名前を付けて保存"), ToQString(settings.path.saveCsv));
@@ -85,7 +76,7 @@ void SaveCsvWithDialog(const CLapBaseView& view, const QString& title, AppSettin
 
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const CsvWriteResult result = WriteCsvFile(FilePath(path), view.Record().Rows(),
-                                             DisplayedColumnOrder(*view.List().horizontalHeader()));
+                                             view.List().DisplayedColumnOrder());
   QGuiApplication::restoreOverrideCursor();
   if (!result.ok()) {
     ShowFileError(parent, kTextCannotCreateFile, path, result.error);
@@ -99,7 +90,7 @@ QString AutoSaveCsv(const CLapBaseView& view, CInitDialogBar& bar) {
   const QString path = bar.NextAutoSavePath();
   if (path.isEmpty()) return {};
   const CsvWriteResult result = WriteCsvFile(FilePath(path), view.Record().Rows(),
-                                             DisplayedColumnOrder(*view.List().horizontalHeader()));
+                                             view.List().DisplayedColumnOrder());
   QString notice;
   if (!result.ok()) {
     notice = QStringLiteral("%1: %2（%3）").arg(path, ToQString(LoadText(kTextCannotCreateFile)),

@@ -11,16 +11,12 @@
 #include "app/app_settings.h"
 #include "results/csv_file.h"
 
-class QHeaderView;
 class QWidget;
 
 namespace kronlet {
 
 class CInitDialogBar;
 class CLapBaseView;
-
-// The logical column at each display position of the list.
-ColumnOrder DisplayedColumnOrder(const QHeaderView& header);
 
 // The save command: asks for a file (starting in PATH/SAVECSV, the window title as its name, asking
 // before replacing a file), stores the chosen folder in PATH/SAVECSV and writes the list as it is

@@ -6,7 +6,6 @@
 #include <QMimeData>
 
 #include "results/clipboard_text.h"
-#include "results/csv_commands.h"
 #include "results/lap_list_view.h"
 
 namespace kronlet {
@@ -66,7 +65,7 @@ void CLapBaseView::Copy() {
     return;
   }
   const std::vector<int> rows = SelectedRows();
-  PutLapsOnClipboard(ReadableLapText(record_->Rows(), rows, DisplayedColumnOrder(*list_.horizontalHeader())),
+  PutLapsOnClipboard(ReadableLapText(record_->Rows(), rows, list_.DisplayedColumnOrder()),
                      PrivateLapText(record_->Rows(), rows));
 }
 

@@ -113,6 +113,14 @@ void CListCtrlLap::CommitNameEditor() {
   }
 }
 
+ColumnOrder CListCtrlLap::DisplayedColumnOrder() const {
+  ColumnOrder order = kLogicalColumnOrder;
+  for (int position = 0; position < kLapColumnCount; ++position) {
+    order[static_cast<std::size_t>(position)] = horizontalHeader()->logicalIndex(position);
+  }
+  return order;
+}
+
 void CListCtrlLap::UpdateRowHeight() {
   const int height = std::max({fontMetrics().height(), iconSize().height(),
                                style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this)});

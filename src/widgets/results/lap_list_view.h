@@ -11,6 +11,7 @@
 
 #include "app/app_settings.h"
 #include "measure/lap_record.h"
+#include "results/column_order.h"
 #include "results/lap_table_model.h"
 
 namespace kronlet {
@@ -30,6 +31,8 @@ class CListCtrlLap final : public QTableView {
   void CommitNameEditor();
   // Row height for the current font, the row images and the check boxes.
   void UpdateRowHeight();
+  // The logical column at each display position, as the header shows them now.
+  ColumnOrder DisplayedColumnOrder() const;
 
  Q_SIGNALS:
   // A left double click on a row (never on the empty area below the rows).
