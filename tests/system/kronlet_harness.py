@@ -218,11 +218,11 @@ def display_pairs(shot, area):
     return pairs
 
 
-def lap_rows(shot, area):
+def lap_row_bands(shot, area):
     """The rows of the lap list inside area, read by their backgrounds.
 
-    Returns one entry per row, starting at the first light-cyan band: "cyan" for a light-cyan row,
-    "white" for a white row with text; the list ends at the first row that is neither.
+    Returns (kind, rect) per row, starting at the first light-cyan band: kind is "cyan" for a
+    light-cyan row, "white" for a white row with text; the list ends at the first row that is neither.
     """
     width = area.w
     cyan_rows = [y for y in range(area.y, area.bottom)
@@ -233,19 +233,24 @@ def lap_rows(shot, area):
     height = 0
     while top + height in cyan_rows:
         height += 1
-    kinds = []
+    bands = []
     y = top
     while y + height <= area.bottom:
         band = Rect(area.x, y, width, height)
         if shot.count_colour(band, LIGHT_CYAN) >= width * height // 4:
-            kinds.append("cyan")
+            bands.append(("cyan", band))
         elif (shot.count_colour(band, WHITE) >= width * height // 4
               and shot.count(band, is_dark) >= 20):
-            kinds.append("white")
+            bands.append(("white", band))
         else:
             break
         y += height
-    return kinds
+    return bands
+
+
+def lap_rows(shot, area):
+    """The kinds of the lap list's rows inside area (see lap_row_bands)."""
+    return [kind for kind, _ in lap_row_bands(shot, area)]
 
 
 class Desktop:
@@ -311,6 +316,10 @@ class Desktop:
 
     def key(self, *keys):
         self.xdotool("key", "--delay", "60", *keys)
+
+    def type(self, text):
+        """Types text as key events (the characters must have keys on the server's keyboard map)."""
+        self.xdotool("type", "--delay", "20", text)
 
     def click(self, x, y):
         self.move_pointer(x, y)
@@ -404,13 +413,31 @@ class Kronlet:
     def windows(self):
         return set(self.desktop.visible_windows(".*", pid=self.proc.pid))
 
-    def menu(self, opener, item):
-        """Opens a menu of the menu bar with its Alt key and chooses an item by its mnemonic."""
+    def menu(self, opener, *keys):
+        """Opens a menu of the menu bar with its Alt key, then presses keys (a mnemonic, or arrows
+        down to an item without one)."""
         self.focus()
         before = self.windows()
         self.desktop.key(opener)
         wait_for(lambda: self.windows() - before, WINDOW_TIMEOUT, f"the menu of {opener}")
-        self.desktop.key(item)
+        self.desktop.key(*keys)
+
+    def window_named(self, name):
+        """A visible window of this program with exactly this title (a dialog), or None."""
+        for wid in self.desktop.visible_windows(".*", pid=self.proc.pid):
+            if wid != self.main and self.desktop.window_name(wid) == name:
+                return wid
+        return None
+
+    def answer_dialog(self, name, text):
+        """Waits for the dialog titled name, types text into its focused field and presses Return;
+        returns once the dialog has gone."""
+        wid = wait_for(lambda: self.window_named(name), WINDOW_TIMEOUT, f"the dialog {name!r}")
+        self.desktop.focus(wid)
+        self.desktop.type(text)
+        self.desktop.key("Return")
+        wait_for(lambda: self.window_named(name) is None, WINDOW_TIMEOUT, f"the dialog {name!r} to close")
+        self.focus()
 
     def dialog(self):
         """The visible confirmation dialog (a separate window titled "Kronlet"), or None."""
@@ -526,6 +553,16 @@ class SystemTestCase(unittest.TestCase):
         b = self.desktop.shot("frozen_b")
         for r in rects:
             self.assertEqual(a.crop(r), b.crop(r), f"{what} at {r} changed between {a.path} and {b.path}")
+
+    def wait_rows(self, copy, elapsed, expected):
+        """Waits until the lap list of a single measurement window shows rows of the expected kinds."""
+        area = self.list_area(copy, elapsed)
+        seen = []
+
+        def rows_shown():
+            seen[:] = lap_rows(self.desktop.shot(), area)
+            return seen == expected
+        wait_for(rows_shown, CHANGE_TIMEOUT, lambda: f"the lap list rows {expected} (last seen {seen})")
 
     def list_area(self, copy, elapsed):
         """The part of a single measurement window below its displays, above the status bar."""

@@ -13,15 +13,6 @@ LAP_COUNT_SIZE = (40, 18)
 
 class MeasurementWindowTest(SystemTestCase):
 
-    def wait_rows(self, copy, elapsed, expected):
-        area = self.list_area(copy, elapsed)
-        seen = []
-
-        def rows_shown():
-            seen[:] = lap_rows(self.desktop.shot(), area)
-            return seen == expected
-        wait_for(rows_shown, CHANGE_TIMEOUT, lambda: f"the lap list rows {expected} (last seen {seen})")
-
     def red_text(self, copy, elapsed, shot=None):
         shot = shot or self.desktop.shot()
         return shot.count(self.list_area(copy, elapsed), is_red_text)
