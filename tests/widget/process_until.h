@@ -11,7 +11,7 @@ namespace kronlet::widget_test {
 
 template <typename Done>
 void ProcessUntil(Done done) {
-  for (int i = 0; i < 2000 && !done(); ++i) {
+  for (int i = 0; i < 3000 && !done(); ++i) {
     QApplication::processEvents(QEventLoop::AllEvents, 5);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

@@ -59,24 +59,41 @@ void ShowFileError(QWidget* parent, int text, const QString& path, const std::er
   box.exec();
 }
 
+// The file dialog of the CSV commands: a file to save (existing or new) or an existing file to
+// open, starting in the stored folder. Returns the chosen file, empty when cancelled, and stores
+// its folder.
+QString ChooseCsvFile(QWidget* parent, QFileDialog::AcceptMode mode, std::string& folder,
+                      const QString& defaultName) {
+  const bool save = mode == QFileDialog::AcceptSave;
+  QFileDialog dialog(parent, save ? QStringLiteral("名前を付けて保存") : QStringLiteral("ファイルを開く"),
+                     ToQString(folder));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilter(kCsvFilter);
+  dialog.setDefaultSuffix(kCsvSuffix);
+  if (!defaultName.isEmpty()) dialog.selectFile(defaultName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  const QString path = dialog.selectedFiles().first();
+  folder = FolderOf(path);
+  return path;
+}
+
+// The window's rows as the list shows them, columns in their displayed order.
+CsvWriteResult WriteViewCsv(const CLapBaseView& view, const QString& path) {
+  return WriteCsvFile(FilePath(path), view.Record().Rows(), view.List().DisplayedColumnOrder());
+}
+
 }  // namespace
 
 void SaveCsvWithDialog(const CLapBaseView& view, const QString& title, AppSettings& settings,
                        QWidget* parent) {
-  QFileDialog dialog(parent, QStringLiteral("名前を付けて保存"), ToQString(settings.path.saveCsv));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(kCsvFilter);
-  dialog.setDefaultSuffix(kCsvSuffix);
-  dialog.selectFile(ToQString(FileNameFromTitle(title.toStdString())));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const QString path = dialog.selectedFiles().first();
-  settings.path.saveCsv = FolderOf(path);
+  const QString path = ChooseCsvFile(parent, QFileDialog::AcceptSave, settings.path.saveCsv,
+                                     ToQString(FileNameFromTitle(title.toStdString())));
+  if (path.isEmpty()) return;
 
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const CsvWriteResult result = WriteCsvFile(FilePath(path), view.Record().Rows(),
-                                             view.List().DisplayedColumnOrder());
+  const CsvWriteResult result = WriteViewCsv(view, path);
   QGuiApplication::restoreOverrideCursor();
   if (!result.ok()) {
     ShowFileError(parent, kTextCannotCreateFile, path, result.error);
@@ -89,8 +106,7 @@ void SaveCsvWithDialog(const CLapBaseView& view, const QString& title, AppSettin
 QString AutoSaveCsv(const CLapBaseView& view, CInitDialogBar& bar) {
   const QString path = bar.NextAutoSavePath();
   if (path.isEmpty()) return {};
-  const CsvWriteResult result = WriteCsvFile(FilePath(path), view.Record().Rows(),
-                                             view.List().DisplayedColumnOrder());
+  const CsvWriteResult result = WriteViewCsv(view, path);
   QString notice;
   if (!result.ok()) {
     notice = QStringLiteral("%1: %2（%3）").arg(path, ToQString(LoadText(kTextCannotCreateFile)),
@@ -103,16 +119,7 @@ QString AutoSaveCsv(const CLapBaseView& view, CInitDialogBar& bar) {
 }
 
 QString ChooseCsvToOpen(AppSettings& settings, QWidget* parent) {
-  QFileDialog dialog(parent, QStringLiteral("ファイルを開く"), ToQString(settings.path.openCsv));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilter(kCsvFilter);
-  dialog.setDefaultSuffix(kCsvSuffix);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  const QString path = dialog.selectedFiles().first();
-  settings.path.openCsv = FolderOf(path);
-  return path;
+  return ChooseCsvFile(parent, QFileDialog::AcceptOpen, settings.path.openCsv, {});
 }
 
 QString TitleOfCsvFile(const QString& path) { return QFileInfo(path).completeBaseName(); }

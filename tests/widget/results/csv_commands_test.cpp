@@ -22,7 +22,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <functional>
-#include <thread>
 
 #include "app/commands.h"
 #include "app/main_frame.h"
@@ -31,10 +30,12 @@
 #include "measure/lap_dlg_bar.h"
 #include "results/csv_file.h"
 #include "results/lap_list_view.h"
+#include "process_until.h"
 
 namespace kronlet {
 namespace {
 
+using widget_test::ProcessUntil;
 using Answer = std::function<void(QWidget&)>;
 
 // What a modal window showed when it was answered.
@@ -139,14 +140,6 @@ class CsvCommandsTest : public ::testing::Test {
     return [which](QWidget& w) { static_cast<QMessageBox&>(w).button(which)->click(); };
   }
 
-  template <typename Done>
-  void ProcessUntil(Done done) {
-    for (int i = 0; i < 3000 && !done(); ++i) {
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(done());
-  }
   // One run of the window: start, a lap, stop, and the end-of-run work done.
   void Run(CChildFrame2* child) {
     child->OnCommand(kCmdStart);
