@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "measure/lap_record.h"
-#include "results/csv_file.h"
+#include "core/measure/lap_record.h"
+#include "core/results/csv_file.h"
 
 namespace kronlet {
 namespace {

@@ -8,12 +8,12 @@
 #include <QHeaderView>
 #include <QTemporaryDir>
 
-#include "app/main_frame.h"
-#include "app/settings_store.h"
-#include "measure/child_frame.h"
-#include "results/csv_commands.h"
-#include "results/csv_file.h"
-#include "results/lap_list_view.h"
+#include "core/app/settings_store.h"
+#include "core/results/csv_file.h"
+#include "widgets/app/main_frame.h"
+#include "widgets/measure/child_frame.h"
+#include "widgets/results/csv_commands.h"
+#include "widgets/results/lap_list_view.h"
 
 namespace kronlet {
 namespace {

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "measure/digital_display.h"
+#include "widgets/measure/digital_display.h"
 
 namespace kronlet {
 namespace {

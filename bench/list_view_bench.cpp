@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 
-#include "results/lap_list_view.h"
+#include "widgets/results/lap_list_view.h"
 
 namespace kronlet {
 namespace {

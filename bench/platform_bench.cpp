@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "auto_reset_event.h"
-#include "periodic_timer.h"
-#include "realtime_thread.h"
-#include "tick_source.h"
-#include "wait_for_any.h"
+#include "platform/auto_reset_event.h"
+#include "platform/periodic_timer.h"
+#include "platform/realtime_thread.h"
+#include "platform/tick_source.h"
+#include "platform/wait_for_any.h"
 
 namespace kronlet {
 namespace {

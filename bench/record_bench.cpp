@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "measure/lap_record.h"
+#include "core/measure/lap_record.h"
 
 namespace kronlet {
 namespace {

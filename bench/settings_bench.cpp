@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ini_file.h"
-#include "app/settings_store.h"
-#include "app/text_encoding.h"
+#include "core/app/ini_file.h"
+#include "core/app/settings_store.h"
+#include "core/app/text_encoding.h"
 
 namespace kronlet {
 namespace {

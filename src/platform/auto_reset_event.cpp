@@ -1,4 +1,4 @@
-#include "auto_reset_event.h"
+#include "platform/auto_reset_event.h"
 
 namespace kronlet {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "waitable.h"
+#include "platform/waitable.h"
 
 namespace kronlet {
 

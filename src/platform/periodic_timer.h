@@ -3,7 +3,7 @@
 #include <chrono>
 #include <optional>
 
-#include "waitable.h"
+#include "platform/waitable.h"
 
 namespace kronlet {
 

@@ -1,4 +1,4 @@
-#include "wait_for_any.h"
+#include "platform/wait_for_any.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "waitable.h"
+#include "platform/waitable.h"
 
 namespace kronlet {
 

@@ -1,4 +1,4 @@
-#include "waitable.h"
+#include "platform/waitable.h"
 
 namespace kronlet {
 

@@ -1,4 +1,4 @@
-#include "wall_clock.h"
+#include "platform/wall_clock.h"
 
 #include <ctime>
 

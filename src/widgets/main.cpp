@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "app/kronlet_app.h"
+#include "widgets/app/kronlet_app.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/text_encoding.h"
-#include "results/clipboard_text.h"
+#include "core/app/text_encoding.h"
+#include "core/results/clipboard_text.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/text_encoding.h"
-#include "results/csv_file.h"
+#include "core/app/text_encoding.h"
+#include "core/results/csv_file.h"
 
 using namespace kronlet;
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/ini_file.h"
-#include "app/layout_records.h"
-#include "app/settings_store.h"
-#include "app/text_encoding.h"
+#include "core/app/ini_file.h"
+#include "core/app/layout_records.h"
+#include "core/app/settings_store.h"
+#include "core/app/text_encoding.h"
 
 using namespace kronlet;
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "results/masked_edit.h"
+#include "core/results/masked_edit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "measure/time_values.h"
+#include "core/measure/time_values.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,8 +1,8 @@
-#include "app/command_images.h"
+#include "core/app/command_images.h"
 
 #include <array>
 
-#include "app/commands.h"
+#include "core/app/commands.h"
 
 namespace kronlet {
 namespace {

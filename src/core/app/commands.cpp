@@ -1,9 +1,9 @@
-#include "app/commands.h"
+#include "core/app/commands.h"
 
 #include <array>
 
-#include "app/app_settings.h"
-#include "app/keys.h"
+#include "core/app/app_settings.h"
+#include "core/app/keys.h"
 
 namespace kronlet {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/ini_file.h"
+#include "core/app/ini_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <limits>
 
-#include "app/atomic_file.h"
-#include "app/text_encoding.h"
+#include "core/app/atomic_file.h"
+#include "core/app/text_encoding.h"
 
 namespace kronlet {
 namespace {

@@ -1,9 +1,9 @@
-#include "app/keys.h"
+#include "core/app/keys.h"
 
 #include <array>
 #include <cstdio>
 
-#include "app/commands.h"
+#include "core/app/commands.h"
 
 namespace kronlet {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_settings.h"
+#include "core/app/app_settings.h"
 
 namespace kronlet {
 

@@ -1,4 +1,4 @@
-#include "app/layout_records.h"
+#include "core/app/layout_records.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "app/menus.h"
+#include "core/app/menus.h"
 
 #include <map>
 #include <utility>
 
-#include "app/commands.h"
+#include "core/app/commands.h"
 
 namespace kronlet {
 namespace {

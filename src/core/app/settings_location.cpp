@@ -1,4 +1,4 @@
-#include "app/settings_location.h"
+#include "core/app/settings_location.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/settings_store.h"
+#include "core/app/settings_store.h"
 
 #include <algorithm>
 #include <system_error>

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_settings.h"
-#include "app/ini_file.h"
-#include "app/layout_records.h"
+#include "core/app/app_settings.h"
+#include "core/app/ini_file.h"
+#include "core/app/layout_records.h"
 
 namespace kronlet {
 

@@ -1,8 +1,8 @@
-#include "app/texts.h"
+#include "core/app/texts.h"
 
 #include <array>
 
-#include "app/commands.h"
+#include "core/app/commands.h"
 
 namespace kronlet {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/toolbar_buttons.h"
+#include "core/app/toolbar_buttons.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/layout_records.h"
+#include "core/app/layout_records.h"
 
 namespace kronlet {
 

@@ -1,6 +1,6 @@
-#include "measure/auto_save.h"
+#include "core/measure/auto_save.h"
 
-#include "app/texts.h"
+#include "core/app/texts.h"
 
 namespace kronlet {
 namespace {

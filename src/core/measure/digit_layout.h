@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "measure/time_values.h"
+#include "core/measure/time_values.h"
 
 namespace kronlet {
 

@@ -1,14 +1,14 @@
-#include "measure/engine.h"
+#include "core/measure/engine.h"
 
 #include <charconv>
 #include <chrono>
 #include <system_error>
 
-#include "auto_reset_event.h"
-#include "measure/stopwatch.h"
-#include "periodic_timer.h"
-#include "realtime_thread.h"
-#include "wait_for_any.h"
+#include "core/measure/stopwatch.h"
+#include "platform/auto_reset_event.h"
+#include "platform/periodic_timer.h"
+#include "platform/realtime_thread.h"
+#include "platform/wait_for_any.h"
 
 namespace kronlet {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <thread>
 
-#include "app/app_settings.h"
-#include "measure/lap_record.h"
-#include "measure/time_values.h"
-#include "measure/ui_dispatcher.h"
-#include "tick_source.h"
-#include "wall_clock.h"
+#include "core/app/app_settings.h"
+#include "core/measure/lap_record.h"
+#include "core/measure/time_values.h"
+#include "core/measure/ui_dispatcher.h"
+#include "platform/tick_source.h"
+#include "platform/wall_clock.h"
 
 namespace kronlet {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "measure/lap_record.h"
-#include "measure/time_values.h"
+#include "core/measure/lap_record.h"
+#include "core/measure/time_values.h"
 
 namespace kronlet {
 

@@ -1,4 +1,4 @@
-#include "measure/lap_record.h"
+#include "core/measure/lap_record.h"
 
 #include <algorithm>
 #include <iterator>

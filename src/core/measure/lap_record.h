@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_settings.h"
-#include "measure/time_values.h"
-#include "wall_clock.h"
+#include "core/app/app_settings.h"
+#include "core/measure/time_values.h"
+#include "platform/wall_clock.h"
 
 namespace kronlet {
 

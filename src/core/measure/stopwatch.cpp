@@ -1,4 +1,4 @@
-#include "measure/stopwatch.h"
+#include "core/measure/stopwatch.h"
 
 namespace kronlet {
 

@@ -1,4 +1,4 @@
-#include "time_values.h"
+#include "core/measure/time_values.h"
 
 #include <algorithm>
 #include <cmath>

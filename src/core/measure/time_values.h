@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "wall_clock.h"
+#include "platform/wall_clock.h"
 
 namespace kronlet {
 

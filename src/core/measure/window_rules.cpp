@@ -1,7 +1,7 @@
-#include "measure/window_rules.h"
+#include "core/measure/window_rules.h"
 
-#include "app/commands.h"
-#include "app/texts.h"
+#include "core/app/commands.h"
+#include "core/app/texts.h"
 
 namespace kronlet {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "measure/engine.h"
+#include "core/measure/engine.h"
 
 namespace kronlet {
 

@@ -1,10 +1,10 @@
-#include "results/clipboard_text.h"
+#include "core/results/clipboard_text.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "app/text_encoding.h"
-#include "app/texts.h"
+#include "core/app/text_encoding.h"
+#include "core/app/texts.h"
 
 namespace kronlet {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "measure/lap_record.h"
-#include "results/column_order.h"
+#include "core/measure/lap_record.h"
+#include "core/results/column_order.h"
 
 namespace kronlet {
 

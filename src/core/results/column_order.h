@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "measure/lap_record.h"
+#include "core/measure/lap_record.h"
 
 namespace kronlet {
 

@@ -1,4 +1,4 @@
-#include "results/csv_file.h"
+#include "core/results/csv_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "app/atomic_file.h"
-#include "app/text_encoding.h"
+#include "core/app/atomic_file.h"
+#include "core/app/text_encoding.h"
 
 namespace kronlet {
 namespace {

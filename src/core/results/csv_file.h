@@ -13,8 +13,8 @@
 #include <system_error>
 #include <vector>
 
-#include "measure/lap_record.h"
-#include "results/column_order.h"
+#include "core/measure/lap_record.h"
+#include "core/results/column_order.h"
 
 namespace kronlet {
 

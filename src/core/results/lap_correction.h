@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "measure/time_values.h"
+#include "core/measure/time_values.h"
 
 namespace kronlet {
 

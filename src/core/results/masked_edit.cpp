@@ -1,4 +1,4 @@
-#include "results/masked_edit.h"
+#include "core/results/masked_edit.h"
 
 #include <algorithm>
 #include <cstdint>

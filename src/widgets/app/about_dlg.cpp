@@ -1,4 +1,4 @@
-#include "app/about_dlg.h"
+#include "widgets/app/about_dlg.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -8,10 +8,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/commands.h"
-#include "app/images.h"
-#include "app/program_version.h"
-#include "app/qt_text.h"
+#include "core/app/commands.h"
+#include "widgets/app/program_version.h"
+#include "widgets/common/images.h"
+#include "widgets/common/qt_text.h"
 
 namespace kronlet {
 

@@ -1,13 +1,13 @@
-#include "app/command_actions.h"
+#include "widgets/app/command_actions.h"
 
 #include <QAction>
 #include <algorithm>
 #include <array>
 
-#include "app/commands.h"
-#include "app/images.h"
-#include "app/keys.h"
-#include "app/qt_text.h"
+#include "core/app/commands.h"
+#include "core/app/keys.h"
+#include "widgets/common/images.h"
+#include "widgets/common/qt_text.h"
 
 namespace kronlet {
 namespace {

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/app_settings.h"
+#include "core/app/app_settings.h"
 
 class QAction;
 

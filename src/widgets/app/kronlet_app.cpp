@@ -1,13 +1,13 @@
-#include "app/kronlet_app.h"
+#include "widgets/app/kronlet_app.h"
 
 #include <QApplication>
 
-#include "app/commands.h"
-#include "app/layout_records.h"
-#include "app/main_frame.h"
-#include "app/settings_location.h"
-#include "app/single_instance.h"
-#include "app/termination_signals.h"
+#include "core/app/commands.h"
+#include "core/app/layout_records.h"
+#include "core/app/settings_location.h"
+#include "widgets/app/main_frame.h"
+#include "widgets/app/single_instance.h"
+#include "widgets/app/termination_signals.h"
 
 namespace kronlet {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/app_settings.h"
-#include "app/settings_store.h"
+#include "core/app/app_settings.h"
+#include "core/app/settings_store.h"
 
 namespace kronlet {
 

@@ -1,9 +1,9 @@
-#include "app/main_draw_wnd.h"
+#include "widgets/app/main_draw_wnd.h"
 
 #include <QPainter>
 #include <QResizeEvent>
 
-#include "app/program_version.h"
+#include "widgets/app/program_version.h"
 
 namespace kronlet {
 

@@ -1,4 +1,4 @@
-#include "app/main_frame.h"
+#include "widgets/app/main_frame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,27 +23,27 @@
 #include <cmath>
 #include <set>
 
-#include "app/about_dlg.h"
-#include "app/command_actions.h"
-#include "app/commands.h"
-#include "app/end_confirm_dlg.h"
-#include "app/images.h"
-#include "app/layout_records.h"
-#include "app/main_draw_wnd.h"
-#include "app/menu_builder.h"
-#include "app/menus.h"
-#include "app/qt_keys.h"
-#include "app/qt_text.h"
-#include "app/settings_store.h"
-#include "app/texts.h"
-#include "app/toolbar_buttons.h"
-#include "measure/child_frame.h"
-#include "results/csv_commands.h"
-#include "results/lap_clipboard.h"
-#include "results/lap_list_view.h"
-#include "tick_source.h"
-#include "wall_clock.h"
-#include "widget_fonts.h"
+#include "core/app/commands.h"
+#include "core/app/layout_records.h"
+#include "core/app/menus.h"
+#include "core/app/settings_store.h"
+#include "core/app/texts.h"
+#include "core/app/toolbar_buttons.h"
+#include "platform/tick_source.h"
+#include "platform/wall_clock.h"
+#include "widgets/app/about_dlg.h"
+#include "widgets/app/command_actions.h"
+#include "widgets/app/main_draw_wnd.h"
+#include "widgets/app/menu_builder.h"
+#include "widgets/common/end_confirm_dlg.h"
+#include "widgets/common/images.h"
+#include "widgets/common/qt_keys.h"
+#include "widgets/common/qt_text.h"
+#include "widgets/common/widget_fonts.h"
+#include "widgets/measure/child_frame.h"
+#include "widgets/results/csv_commands.h"
+#include "widgets/results/lap_clipboard.h"
+#include "widgets/results/lap_list_view.h"
 
 namespace kronlet {
 

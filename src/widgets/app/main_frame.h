@@ -11,10 +11,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/app_settings.h"
-#include "app/layout_records.h"
-#include "measure/digit_strip.h"
-#include "measure/engine.h"
+#include "core/app/app_settings.h"
+#include "core/app/layout_records.h"
+#include "core/measure/engine.h"
+#include "widgets/measure/digit_strip.h"
 
 class QLabel;
 class QShortcut;

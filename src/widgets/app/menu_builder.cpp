@@ -1,11 +1,11 @@
-#include "app/menu_builder.h"
+#include "widgets/app/menu_builder.h"
 
 #include <QAction>
 #include <QMenuBar>
 
-#include "app/command_actions.h"
-#include "app/menus.h"
-#include "app/qt_text.h"
+#include "core/app/menus.h"
+#include "widgets/app/command_actions.h"
+#include "widgets/common/qt_text.h"
 
 namespace kronlet {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/program_version.h"
+#include "widgets/app/program_version.h"
 
 #include <QStringList>
 

@@ -1,4 +1,7 @@
-#include "app/single_instance.h"
+#include "widgets/app/single_instance.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -7,11 +10,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QSysInfo>
-
 #include <cerrno>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kronlet {
 namespace {

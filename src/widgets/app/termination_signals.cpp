@@ -1,9 +1,10 @@
-#include "app/termination_signals.h"
+#include "widgets/app/termination_signals.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QSocketNotifier>
 #include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace kronlet {
 

@@ -1,4 +1,4 @@
-#include "measure/bar_icons.h"
+#include "widgets/measure/bar_icons.h"
 
 #include <QPainter>
 #include <QPixmap>

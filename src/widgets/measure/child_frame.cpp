@@ -1,4 +1,4 @@
-#include "measure/child_frame.h"
+#include "widgets/measure/child_frame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -7,18 +7,18 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/commands.h"
-#include "app/end_confirm_dlg.h"
-#include "app/images.h"
-#include "app/qt_text.h"
-#include "app/texts.h"
-#include "app/title_dlg.h"
-#include "measure/history_combo_box.h"
-#include "measure/indicator.h"
-#include "measure/lap_dlg_bar.h"
-#include "results/csv_commands.h"
-#include "results/lap_list_view.h"
-#include "tick_source.h"
+#include "core/app/commands.h"
+#include "core/app/texts.h"
+#include "platform/tick_source.h"
+#include "widgets/common/end_confirm_dlg.h"
+#include "widgets/common/images.h"
+#include "widgets/common/qt_text.h"
+#include "widgets/common/title_dlg.h"
+#include "widgets/measure/history_combo_box.h"
+#include "widgets/measure/indicator.h"
+#include "widgets/measure/lap_dlg_bar.h"
+#include "widgets/results/csv_commands.h"
+#include "widgets/results/lap_list_view.h"
 
 namespace kronlet {
 
@@ -313,7 +313,13 @@ void CChildFrame2::NotifyRunStarted() { Q_EMIT RunStarted(); }
 void CChildFrame2::NotifyRunStopped() { Q_EMIT RunStopped(); }
 
 void CChildFrame2::RunFinished() {
-  if (const QString notice = AutoSaveCsv(*view_, *bar_); !notice.isEmpty()) Q_EMIT StatusNotice(notice);
+  // When auto-save is on, the bar's path display shows a failure or replaced characters until the
+  // next save, and the status bar tells the same.
+  if (const QString path = bar_->NextAutoSavePath(); !path.isEmpty()) {
+    const QString notice = AutoSaveCsv(*view_, path);
+    bar_->SetAutoSaveNotice(notice);
+    if (!notice.isEmpty()) Q_EMIT StatusNotice(notice);
+  }
   bar_->AddHistory(record_->Rows());
 }
 

@@ -9,11 +9,11 @@
 #include <memory>
 #include <optional>
 
-#include "app/app_settings.h"
-#include "measure/engine.h"
-#include "measure/lap_record.h"
-#include "measure/qt_ui_dispatcher.h"
-#include "measure/window_rules.h"
+#include "core/app/app_settings.h"
+#include "core/measure/engine.h"
+#include "core/measure/lap_record.h"
+#include "core/measure/window_rules.h"
+#include "widgets/measure/qt_ui_dispatcher.h"
 
 class QAction;
 class QLabel;

@@ -1,11 +1,11 @@
-#include "measure/digit_strip.h"
+#include "widgets/measure/digit_strip.h"
 
 #include <QImageReader>
 #include <QPainter>
 #include <QRect>
 
-#include "color_ref.h"
-#include "measure/digit_layout.h"
+#include "core/measure/digit_layout.h"
+#include "widgets/common/qt_color.h"
 
 namespace kronlet {
 namespace {

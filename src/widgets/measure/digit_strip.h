@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QString>
 
-#include "app/app_settings.h"
+#include "core/app/app_settings.h"
 
 namespace kronlet {
 

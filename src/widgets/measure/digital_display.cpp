@@ -1,10 +1,10 @@
-#include "measure/digital_display.h"
+#include "widgets/measure/digital_display.h"
 
 #include <qdrawutil.h>
 
 #include <QPainter>
 
-#include "measure/digit_layout.h"
+#include "core/measure/digit_layout.h"
 
 namespace kronlet {
 

@@ -8,8 +8,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "measure/digit_strip.h"
-#include "measure/time_values.h"
+#include "core/measure/time_values.h"
+#include "widgets/measure/digit_strip.h"
 
 namespace kronlet {
 

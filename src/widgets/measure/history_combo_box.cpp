@@ -1,8 +1,8 @@
-#include "measure/history_combo_box.h"
+#include "widgets/measure/history_combo_box.h"
 
 #include <algorithm>
 
-#include "app/qt_text.h"
+#include "widgets/common/qt_text.h"
 
 namespace kronlet {
 

@@ -4,7 +4,7 @@
 
 #include <QComboBox>
 
-#include "measure/history.h"
+#include "core/measure/history.h"
 
 namespace kronlet {
 

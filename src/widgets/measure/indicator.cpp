@@ -1,10 +1,10 @@
-#include "measure/indicator.h"
+#include "widgets/measure/indicator.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/commands.h"
-#include "widget_fonts.h"
+#include "core/app/commands.h"
+#include "widgets/common/widget_fonts.h"
 
 namespace kronlet {
 

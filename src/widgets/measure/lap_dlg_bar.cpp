@@ -1,4 +1,4 @@
-#include "measure/lap_dlg_bar.h"
+#include "widgets/measure/lap_dlg_bar.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,12 +12,12 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "app/commands.h"
-#include "app/qt_text.h"
-#include "app/texts.h"
-#include "measure/bar_icons.h"
-#include "measure/digital_display.h"
-#include "measure/history_combo_box.h"
+#include "core/app/commands.h"
+#include "core/app/texts.h"
+#include "widgets/common/qt_text.h"
+#include "widgets/measure/bar_icons.h"
+#include "widgets/measure/digital_display.h"
+#include "widgets/measure/history_combo_box.h"
 
 namespace kronlet {
 namespace {

@@ -7,11 +7,11 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/app_settings.h"
-#include "measure/auto_save.h"
-#include "measure/digit_strip.h"
-#include "measure/history.h"
-#include "measure/time_values.h"
+#include "core/app/app_settings.h"
+#include "core/measure/auto_save.h"
+#include "core/measure/history.h"
+#include "core/measure/time_values.h"
+#include "widgets/measure/digit_strip.h"
 
 class QAction;
 class QCheckBox;

@@ -1,4 +1,4 @@
-#include "measure/qt_ui_dispatcher.h"
+#include "widgets/measure/qt_ui_dispatcher.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

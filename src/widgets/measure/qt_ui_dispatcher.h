@@ -1,10 +1,10 @@
 #pragma once
 // Runs the work of timing threads on the Qt event loop of the user-interface thread.
 
-#include <QPointer>
 #include <QObject>
+#include <QPointer>
 
-#include "measure/ui_dispatcher.h"
+#include "core/measure/ui_dispatcher.h"
 
 namespace kronlet {
 

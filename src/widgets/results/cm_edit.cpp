@@ -1,4 +1,4 @@
-#include "results/cm_edit.h"
+#include "widgets/results/cm_edit.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

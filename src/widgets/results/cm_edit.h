@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 
-#include "results/masked_edit.h"
+#include "core/results/masked_edit.h"
 
 namespace kronlet {
 

@@ -1,4 +1,4 @@
-#include "results/csv_commands.h"
+#include "widgets/results/csv_commands.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -10,11 +10,10 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/qt_text.h"
-#include "app/texts.h"
-#include "measure/auto_save.h"
-#include "measure/lap_dlg_bar.h"
-#include "results/lap_list_view.h"
+#include "core/app/texts.h"
+#include "core/measure/auto_save.h"
+#include "widgets/common/qt_text.h"
+#include "widgets/results/lap_list_view.h"
 
 namespace kronlet {
 namespace {
@@ -103,9 +102,7 @@ void SaveCsvWithDialog(const CLapBaseView& view, const QString& title, AppSettin
   }
 }
 
-QString AutoSaveCsv(const CLapBaseView& view, CInitDialogBar& bar) {
-  const QString path = bar.NextAutoSavePath();
-  if (path.isEmpty()) return {};
+QString AutoSaveCsv(const CLapBaseView& view, const QString& path) {
   const CsvWriteResult result = WriteViewCsv(view, path);
   QString notice;
   if (!result.ok()) {
@@ -114,7 +111,6 @@ QString AutoSaveCsv(const CLapBaseView& view, CInitDialogBar& bar) {
   } else if (!result.alteredRows.empty()) {
     notice = QStringLiteral("%1: %2").arg(path, ReplacedText(result.alteredRows));
   }
-  bar.SetAutoSaveNotice(notice);
   return notice;
 }
 

@@ -8,14 +8,13 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "app/app_settings.h"
-#include "results/csv_file.h"
+#include "core/app/app_settings.h"
+#include "core/results/csv_file.h"
 
 class QWidget;
 
 namespace kronlet {
 
-class CInitDialogBar;
 class CLapBaseView;
 
 // The save command: asks for a file (starting in PATH/SAVECSV, the window title as its name, asking
@@ -25,11 +24,9 @@ class CLapBaseView;
 void SaveCsvWithDialog(const CLapBaseView& view, const QString& title, AppSettings& settings,
                        QWidget* parent);
 
-// The automatic save at the end of a run: writes the list to the bar's next auto-save file when
-// auto-save is on, without any dialog. When the file cannot be written, or characters had to be
-// replaced, the bar's path display shows a notice, which is also returned for the status bar;
-// otherwise the display shows its pattern again and the result is empty.
-QString AutoSaveCsv(const CLapBaseView& view, CInitDialogBar& bar);
+// The automatic save at the end of a run: writes the list to `path` without any dialog. Returns a
+// notice when the file cannot be written or characters had to be replaced, else an empty text.
+QString AutoSaveCsv(const CLapBaseView& view, const QString& path);
 
 // The open dialog (starting in PATH/OPENCSV); stores the chosen folder there. Empty when cancelled.
 QString ChooseCsvToOpen(AppSettings& settings, QWidget* parent);

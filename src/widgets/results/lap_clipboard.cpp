@@ -1,12 +1,12 @@
-#include "results/lap_clipboard.h"
+#include "widgets/results/lap_clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
 
-#include "results/clipboard_text.h"
-#include "results/lap_list_view.h"
+#include "core/results/clipboard_text.h"
+#include "widgets/results/lap_list_view.h"
 
 namespace kronlet {
 

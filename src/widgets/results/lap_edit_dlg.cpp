@@ -1,18 +1,17 @@
-#include "results/lap_edit_dlg.h"
+#include "widgets/results/lap_edit_dlg.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/commands.h"
-#include "app/images.h"
-#include "app/qt_text.h"
-#include "app/texts.h"
-#include "results/cm_edit.h"
-#include "results/lap_correction.h"
-#include "widget_fonts.h"
-
-#include "dialog_buttons.h"
+#include "core/app/commands.h"
+#include "core/app/texts.h"
+#include "core/results/lap_correction.h"
+#include "widgets/common/dialog_buttons.h"
+#include "widgets/common/images.h"
+#include "widgets/common/qt_text.h"
+#include "widgets/common/widget_fonts.h"
+#include "widgets/results/cm_edit.h"
 
 namespace kronlet {
 

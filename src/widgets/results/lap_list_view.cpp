@@ -1,4 +1,4 @@
-#include "results/lap_list_view.h"
+#include "widgets/results/lap_list_view.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -6,16 +6,16 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/commands.h"
-#include "results/lap_edit_dlg.h"
-#include "results/time_edit_dlg.h"
+#include "core/app/commands.h"
+#include "widgets/results/lap_edit_dlg.h"
+#include "widgets/results/time_edit_dlg.h"
 
 namespace kronlet {
 

@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/app_settings.h"
-#include "measure/lap_record.h"
-#include "results/column_order.h"
-#include "results/lap_table_model.h"
+#include "core/app/app_settings.h"
+#include "core/measure/lap_record.h"
+#include "core/results/column_order.h"
+#include "widgets/results/lap_table_model.h"
 
 namespace kronlet {
 

@@ -1,4 +1,4 @@
-#include "results/lap_table_model.h"
+#include "widgets/results/lap_table_model.h"
 
 #include <QBrush>
 #include <QPainter>
@@ -6,9 +6,9 @@
 #include <QPixmap>
 #include <array>
 
-#include "app/text_encoding.h"
-#include "app/texts.h"
-#include "color_ref.h"
+#include "core/app/text_encoding.h"
+#include "core/app/texts.h"
+#include "widgets/common/qt_color.h"
 
 namespace kronlet {
 namespace {

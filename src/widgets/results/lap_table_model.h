@@ -5,8 +5,8 @@
 
 #include <QAbstractTableModel>
 
-#include "app/app_settings.h"
-#include "measure/lap_record.h"
+#include "core/app/app_settings.h"
+#include "core/measure/lap_record.h"
 
 namespace kronlet {
 

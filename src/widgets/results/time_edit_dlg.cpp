@@ -1,4 +1,4 @@
-#include "results/time_edit_dlg.h"
+#include "widgets/results/time_edit_dlg.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,13 +6,12 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "app/commands.h"
-#include "app/images.h"
-#include "app/qt_text.h"
-#include "results/lap_correction.h"
-#include "widget_fonts.h"
-
-#include "dialog_buttons.h"
+#include "core/app/commands.h"
+#include "core/results/lap_correction.h"
+#include "widgets/common/dialog_buttons.h"
+#include "widgets/common/images.h"
+#include "widgets/common/qt_text.h"
+#include "widgets/common/widget_fonts.h"
 
 namespace kronlet {
 namespace {

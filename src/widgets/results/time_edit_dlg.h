@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "measure/lap_record.h"
+#include "core/measure/lap_record.h"
 
 class QTimeEdit;
 

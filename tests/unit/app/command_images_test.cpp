@@ -1,10 +1,10 @@
-#include "app/command_images.h"
+#include "core/app/command_images.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "app/commands.h"
+#include "core/app/commands.h"
 
 namespace kronlet {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/commands.h"
+#include "core/app/commands.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_settings.h"
-#include "app/keys.h"
-#include "app/menus.h"
-#include "app/texts.h"
+#include "core/app/app_settings.h"
+#include "core/app/keys.h"
+#include "core/app/menus.h"
+#include "core/app/texts.h"
 
 namespace kronlet {
 namespace {

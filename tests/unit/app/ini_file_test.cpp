@@ -1,4 +1,4 @@
-#include "app/ini_file.h"
+#include "core/app/ini_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/text_encoding.h"
+#include "core/app/text_encoding.h"
 #include "temp_dir.h"
 
 namespace kronlet {

@@ -1,11 +1,11 @@
-#include "app/keys.h"
+#include "core/app/keys.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "app/commands.h"
+#include "core/app/commands.h"
 
 namespace kronlet {
 namespace {

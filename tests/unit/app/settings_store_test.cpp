@@ -1,4 +1,4 @@
-#include "app/settings_store.h"
+#include "core/app/settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/text_encoding.h"
+#include "core/app/text_encoding.h"
 #include "temp_dir.h"
 
 namespace kronlet {

@@ -1,7 +1,8 @@
+#include "core/app/toolbar_buttons.h"
+
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
-#include "app/toolbar_buttons.h"
+#include "core/app/commands.h"
 
 namespace kronlet {
 namespace {

@@ -1,4 +1,4 @@
-#include "measure/auto_save.h"
+#include "core/measure/auto_save.h"
 
 #include <gtest/gtest.h>
 

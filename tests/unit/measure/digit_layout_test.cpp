@@ -1,9 +1,9 @@
-#include "measure/digit_layout.h"
+#include "core/measure/digit_layout.h"
 
 #include <gtest/gtest.h>
 
-#include "app/color_ref.h"
-#include "measure/time_values.h"
+#include "core/app/color_ref.h"
+#include "core/measure/time_values.h"
 
 namespace kronlet {
 namespace {

@@ -1,5 +1,7 @@
 // The engine with its real timing thread. Ticks are set by the test before each signal, and the
 // test waits until the thread has acted on one signal before giving the next.
+#include "core/measure/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,9 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_settings.h"
-#include "measure/engine.h"
-#include "measure/lap_record.h"
+#include "core/app/app_settings.h"
+#include "core/measure/lap_record.h"
 #include "queue_dispatcher.h"
 
 namespace kronlet {

@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_settings.h"
-#include "measure/engine.h"
-#include "measure/lap_record.h"
+#include "core/app/app_settings.h"
+#include "core/measure/engine.h"
+#include "core/measure/lap_record.h"
 #include "queue_dispatcher.h"
 
 namespace kronlet {

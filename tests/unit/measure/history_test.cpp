@@ -1,4 +1,4 @@
-#include "measure/history.h"
+#include "core/measure/history.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "measure/ui_dispatcher.h"
+#include "core/measure/ui_dispatcher.h"
 
 namespace kronlet::testing {
 

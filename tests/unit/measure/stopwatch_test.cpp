@@ -1,12 +1,13 @@
 // The run arithmetic with made-up ticks, fed into a lap record as the timing thread does.
+#include "core/measure/stopwatch.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/app_settings.h"
-#include "measure/lap_record.h"
-#include "measure/stopwatch.h"
+#include "core/app/app_settings.h"
+#include "core/measure/lap_record.h"
 
 namespace kronlet {
 namespace {

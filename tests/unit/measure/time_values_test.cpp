@@ -1,4 +1,4 @@
-#include "measure/time_values.h"
+#include "core/measure/time_values.h"
 
 #include <gtest/gtest.h>
 

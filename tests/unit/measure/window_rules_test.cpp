@@ -1,8 +1,9 @@
+#include "core/measure/window_rules.h"
+
 #include <gtest/gtest.h>
 
-#include "app/app_settings.h"
-#include "app/commands.h"
-#include "measure/window_rules.h"
+#include "core/app/app_settings.h"
+#include "core/app/commands.h"
 
 namespace kronlet {
 namespace {

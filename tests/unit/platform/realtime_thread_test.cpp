@@ -1,4 +1,4 @@
-#include "realtime_thread.h"
+#include "platform/realtime_thread.h"
 
 #include <gtest/gtest.h>
 #include <linux/capability.h>

@@ -1,4 +1,4 @@
-#include "tick_source.h"
+#include "platform/tick_source.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "wait_for_any.h"
+#include "platform/wait_for_any.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "auto_reset_event.h"
-#include "periodic_timer.h"
+#include "platform/auto_reset_event.h"
+#include "platform/periodic_timer.h"
 
 namespace kronlet {
 namespace {

@@ -1,4 +1,4 @@
-#include "results/clipboard_text.h"
+#include "core/results/clipboard_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "results/csv_file.h"
+#include "core/results/csv_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <random>
 
 #include "../app/temp_dir.h"
-#include "app/text_encoding.h"
+#include "core/app/text_encoding.h"
 
 namespace kronlet {
 namespace {

@@ -1,4 +1,4 @@
-#include "results/lap_correction.h"
+#include "core/results/lap_correction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "results/masked_edit.h"
+#include "core/results/masked_edit.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "results/lap_correction.h"
+#include "core/results/lap_correction.h"
 
 namespace kronlet {
 namespace {

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
@@ -5,15 +7,14 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
-#include <gtest/gtest.h>
 
-#include "app/about_dlg.h"
-#include "app/commands.h"
-#include "app/end_confirm_dlg.h"
-#include "app/program_version.h"
-#include "app/texts.h"
-#include "app/title_dlg.h"
+#include "core/app/commands.h"
+#include "core/app/texts.h"
 #include "url_recorder.h"
+#include "widgets/app/about_dlg.h"
+#include "widgets/app/program_version.h"
+#include "widgets/common/end_confirm_dlg.h"
+#include "widgets/common/title_dlg.h"
 
 namespace kronlet {
 namespace {

@@ -1,12 +1,12 @@
-#include "app/images.h"
+#include "widgets/common/images.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <set>
 
-#include "app/command_images.h"
-#include "app/commands.h"
+#include "core/app/command_images.h"
+#include "core/app/commands.h"
 
 namespace kronlet {
 namespace {

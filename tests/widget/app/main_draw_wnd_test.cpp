@@ -1,9 +1,10 @@
-#include "app/main_draw_wnd.h"
+#include "widgets/app/main_draw_wnd.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
 
-#include "app/program_version.h"
+#include <QImage>
+
+#include "widgets/app/program_version.h"
 
 namespace kronlet {
 namespace {

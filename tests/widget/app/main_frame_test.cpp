@@ -1,4 +1,6 @@
 // The main window with real measurement windows, driven through its commands.
+#include "widgets/app/main_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,11 +12,10 @@
 #include <QTimer>
 #include <thread>
 
-#include "app/commands.h"
-#include "app/main_frame.h"
-#include "app/settings_store.h"
-#include "measure/child_frame.h"
+#include "core/app/commands.h"
+#include "core/app/settings_store.h"
 #include "process_until.h"
+#include "widgets/measure/child_frame.h"
 
 namespace kronlet {
 namespace {

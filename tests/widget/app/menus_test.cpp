@@ -1,15 +1,16 @@
+#include "core/app/menus.h"
+
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QMenuBar>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
-
 #include <memory>
 
-#include "app/command_actions.h"
-#include "app/commands.h"
-#include "app/keys.h"
-#include "app/menu_builder.h"
-#include "app/menus.h"
+#include "core/app/commands.h"
+#include "core/app/keys.h"
+#include "widgets/app/command_actions.h"
+#include "widgets/app/menu_builder.h"
 
 namespace kronlet {
 namespace {

@@ -1,9 +1,10 @@
-#include "app/qt_keys.h"
+#include "widgets/common/qt_keys.h"
 
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
-#include "app/keys.h"
+#include <QKeyEvent>
+
+#include "core/app/keys.h"
 
 namespace kronlet {
 namespace {

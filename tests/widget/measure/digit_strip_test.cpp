@@ -1,4 +1,4 @@
-#include "measure/digit_strip.h"
+#include "widgets/measure/digit_strip.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "measure/digit_layout.h"
+#include "core/measure/digit_layout.h"
 
 namespace kronlet {
 namespace {

@@ -1,4 +1,4 @@
-#include "measure/digital_display.h"
+#include "widgets/measure/digital_display.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "measure/digit_layout.h"
+#include "core/measure/digit_layout.h"
 
 namespace kronlet {
 namespace {

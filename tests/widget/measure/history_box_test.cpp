@@ -12,14 +12,14 @@
 #include <thread>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/main_frame.h"
-#include "app/settings_store.h"
-#include "measure/child_frame.h"
-#include "measure/digital_display.h"
-#include "measure/history_combo_box.h"
-#include "measure/lap_dlg_bar.h"
+#include "core/app/commands.h"
+#include "core/app/settings_store.h"
 #include "process_until.h"
+#include "widgets/app/main_frame.h"
+#include "widgets/measure/child_frame.h"
+#include "widgets/measure/digital_display.h"
+#include "widgets/measure/history_combo_box.h"
+#include "widgets/measure/lap_dlg_bar.h"
 
 namespace kronlet {
 namespace {

@@ -1,4 +1,4 @@
-#include "measure/lap_dlg_bar.h"
+#include "widgets/measure/lap_dlg_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/commands.h"
-#include "measure/digital_display.h"
-#include "measure/history_combo_box.h"
+#include "core/app/commands.h"
+#include "widgets/measure/digital_display.h"
+#include "widgets/measure/history_combo_box.h"
 
 namespace kronlet {
 namespace {

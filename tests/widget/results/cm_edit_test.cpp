@@ -1,5 +1,7 @@
 // The masked edit as a widget: keys, clipboard, mouse and the line edit's own editing all go
 // through the mask rules.
+#include "widgets/results/cm_edit.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,8 +11,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "results/cm_edit.h"
-#include "results/lap_correction.h"
+#include "core/results/lap_correction.h"
 
 namespace kronlet {
 namespace {

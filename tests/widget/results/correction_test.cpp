@@ -14,13 +14,13 @@
 #include <functional>
 #include <thread>
 
-#include "app/commands.h"
-#include "app/main_frame.h"
-#include "app/settings_store.h"
-#include "measure/child_frame.h"
-#include "results/cm_edit.h"
-#include "results/lap_list_view.h"
+#include "core/app/commands.h"
+#include "core/app/settings_store.h"
 #include "process_until.h"
+#include "widgets/app/main_frame.h"
+#include "widgets/measure/child_frame.h"
+#include "widgets/results/cm_edit.h"
+#include "widgets/results/lap_list_view.h"
 
 namespace kronlet {
 namespace {

@@ -23,14 +23,14 @@
 #include <QUrl>
 #include <functional>
 
-#include "app/commands.h"
-#include "app/main_frame.h"
-#include "app/settings_store.h"
-#include "measure/child_frame.h"
-#include "measure/lap_dlg_bar.h"
-#include "results/csv_file.h"
-#include "results/lap_list_view.h"
+#include "core/app/commands.h"
+#include "core/app/settings_store.h"
+#include "core/results/csv_file.h"
 #include "process_until.h"
+#include "widgets/app/main_frame.h"
+#include "widgets/measure/child_frame.h"
+#include "widgets/measure/lap_dlg_bar.h"
+#include "widgets/results/lap_list_view.h"
 
 namespace kronlet {
 namespace {

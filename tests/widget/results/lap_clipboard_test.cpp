@@ -1,5 +1,5 @@
 // Copy and paste of laps between measurement windows of a main window, and inside the name editor.
-#include "results/lap_clipboard.h"
+#include "widgets/results/lap_clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +16,14 @@
 #include <thread>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/main_frame.h"
-#include "app/settings_store.h"
-#include "measure/child_frame.h"
-#include "measure/history_combo_box.h"
-#include "measure/lap_dlg_bar.h"
-#include "results/lap_list_view.h"
+#include "core/app/commands.h"
+#include "core/app/settings_store.h"
 #include "process_until.h"
+#include "widgets/app/main_frame.h"
+#include "widgets/measure/child_frame.h"
+#include "widgets/measure/history_combo_box.h"
+#include "widgets/measure/lap_dlg_bar.h"
+#include "widgets/results/lap_list_view.h"
 
 namespace kronlet {
 namespace {

@@ -1,4 +1,4 @@
-#include "results/lap_list_view.h"
+#include "widgets/results/lap_list_view.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
+#include "core/app/commands.h"
 
 namespace kronlet {
 namespace {

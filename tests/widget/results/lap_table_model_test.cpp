@@ -1,4 +1,4 @@
-#include "results/lap_table_model.h"
+#include "widgets/results/lap_table_model.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/texts.h"
+#include "core/app/texts.h"
 
 namespace kronlet {
 namespace {

@@ -1,4 +1,4 @@
-#include "dialog_buttons.h"
+#include "widgets/common/dialog_buttons.h"
 
 #include <QDialog>
 #include <QPushButton>

@@ -1,10 +1,10 @@
-#include "app/title_dlg.h"
+#include "widgets/common/title_dlg.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dialog_buttons.h"
+#include "widgets/common/dialog_buttons.h"
 
 namespace kronlet {
 

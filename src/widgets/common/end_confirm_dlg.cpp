@@ -1,4 +1,4 @@
-#include "app/end_confirm_dlg.h"
+#include "widgets/common/end_confirm_dlg.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,8 +6,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/qt_text.h"
-#include "app/texts.h"
+#include "core/app/texts.h"
+#include "widgets/common/qt_text.h"
 
 namespace kronlet {
 

@@ -1,4 +1,4 @@
-#include "widget_fonts.h"
+#include "widgets/common/widget_fonts.h"
 
 #include <QStringList>
 #include <cstdlib>

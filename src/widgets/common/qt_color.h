@@ -3,7 +3,7 @@
 
 #include <QColor>
 
-#include "app/color_ref.h"
+#include "core/app/color_ref.h"
 
 namespace kronlet {
 

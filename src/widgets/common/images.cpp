@@ -1,4 +1,4 @@
-#include "app/images.h"
+#include "widgets/common/images.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -7,7 +7,7 @@
 #include <functional>
 #include <initializer_list>
 
-#include "app/command_images.h"
+#include "core/app/command_images.h"
 
 namespace kronlet {
 namespace {

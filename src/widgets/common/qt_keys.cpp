@@ -1,9 +1,9 @@
-#include "app/qt_keys.h"
+#include "widgets/common/qt_keys.h"
 
 #include <QKeyEvent>
 #include <array>
 
-#include "app/keys.h"
+#include "core/app/keys.h"
 
 namespace kronlet {
 namespace {

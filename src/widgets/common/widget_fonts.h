@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QString>
 
-#include "app/app_settings.h"
+#include "core/app/app_settings.h"
 
 namespace kronlet {
 
