@@ -1,5 +1,6 @@
 #include "widgets/app/main_draw_wnd.h"
 
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -21,6 +22,39 @@ void CMainDrawWnd::paintEvent(QPaintEvent* event) {
   painter.drawText(area.adjusted(3, 3, -3, -3), flags, caption_);
   painter.setPen(Qt::white);
   painter.drawText(area.adjusted(2, 2, -2, -2), flags, caption_);
+}
+
+void CMainDrawWnd::TileSideBySide(bool horizontal) {
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : subWindowList(QMdiArea::StackingOrder)) {
+    if (!window->isMinimized()) windows.append(window);
+  }
+  if (windows.isEmpty()) return;
+  const QRect area = viewport()->rect();
+  const int count = static_cast<int>(windows.size());
+  for (int i = 0; i < count; ++i) {
+    QMdiSubWindow* window = windows[i];
+    window->showNormal();
+    if (horizontal) {
+      const int width = area.width() / count;
+      window->setGeometry(i * width, 0, width, area.height());
+    } else {
+      const int height = area.height() / count;
+      window->setGeometry(0, i * height, area.width(), height);
+    }
+  }
+}
+
+void CMainDrawWnd::ArrangeIcons() {
+  const QRect area = viewport()->rect();
+  int x = 0;
+  for (QMdiSubWindow* window : subWindowList(QMdiArea::CreationOrder)) {
+    if (!window->isMinimized()) continue;
+    const QSize size = window->size();
+    if (x > 0 && x + size.width() > area.width()) x = 0;
+    window->move(x, area.height() - size.height());
+    x += size.width();
+  }
 }
 
 void CMainDrawWnd::resizeEvent(QResizeEvent* event) {

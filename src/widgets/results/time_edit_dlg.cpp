@@ -39,7 +39,7 @@ CTimeEditDlg::CTimeEditDlg(const QString& startText, const QString& endText, QWi
       start_(CreatePicker(startText, "startTime", this)),
       end_(CreatePicker(endText, "endTime", this)) {
   setWindowTitle(QStringLiteral("時刻修正"));
-  setWindowIcon(CommandIcon(kCmdEditClockTime));
+  setWindowIcon(CommandIcon(CommandId::EditClockTime));
 
   auto* times = new QHBoxLayout;
   times->addWidget(start_);

@@ -14,13 +14,13 @@
 
 #include "core/app/commands.h"
 #include "core/app/settings_store.h"
-#include "process_until.h"
+#include "support/process_until.h"
 #include "widgets/measure/child_frame.h"
 
 namespace kronlet {
 namespace {
 
-using widget_test::ProcessUntil;
+using test_support::ProcessUntil;
 
 class MainFrameTest : public ::testing::Test {
  protected:
@@ -53,8 +53,8 @@ class MainFrameTest : public ::testing::Test {
 
 TEST_F(MainFrameTest, NewWindowsCountTheirTitlesAndSwitchTheMenus) {
   EXPECT_EQ(Frame().menuBar()->actions().size(), 5) << "no child window: menu 128";
-  Frame().OnCommand(kCmdNew);
-  Frame().OnCommand(kCmdNew);
+  Frame().OnCommand(CommandId::New);
+  Frame().OnCommand(CommandId::New);
   QApplication::processEvents();
   EXPECT_EQ(Frame().menuBar()->actions().size(), 7) << "a measurement window: menu 129";
   EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Kronlet - ラップタイム2"));
@@ -62,93 +62,93 @@ TEST_F(MainFrameTest, NewWindowsCountTheirTitlesAndSwitchTheMenus) {
     child->close();
   }
   QApplication::processEvents();
-  Frame().OnCommand(kCmdNew);
+  Frame().OnCommand(CommandId::New);
   EXPECT_EQ(Child(0)->Title(), QStringLiteral("ラップタイム3")) << "the counter never goes back";
 }
 
 TEST_F(MainFrameTest, AllWindowStartAndStopShareTheirInstants) {
-  Frame().OnCommand(kCmdNew);
-  Frame().OnCommand(kCmdNew);
-  Frame().OnCommand(kCmdNew);
+  Frame().OnCommand(CommandId::New);
+  Frame().OnCommand(CommandId::New);
+  Frame().OnCommand(CommandId::New);
   CChildFrame2* running = Child(0);
-  running->OnCommand(kCmdStart);
+  running->OnCommand(CommandId::Start);
   AwaitRunRows(running);
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdClearAll)) << "clear all waits until nobody measures";
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::ClearAll)) << "clear all waits until nobody measures";
 
-  Frame().OnCommand(kCmdAllStart);
+  Frame().OnCommand(CommandId::AllStart);
   for (int i = 0; i < 3; ++i) AwaitRunRows(Child(i));
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  Frame().OnCommand(kCmdAllStop);
+  Frame().OnCommand(CommandId::AllStop);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Child(i)->State(), RunStateKind::Idle);
   // The two windows started together have one start and one stop tick, so one split; the one
   // already running has its own.
   EXPECT_EQ(Child(1)->Record().Row(0).texts[kColumnSplit], Child(2)->Record().Row(0).texts[kColumnSplit]);
   EXPECT_EQ(Child(1)->Record().Row(0).texts[kColumnStart], Child(2)->Record().Row(0).texts[kColumnStart]);
   EXPECT_NE(running->Record().Row(0).texts[kColumnSplit], Child(1)->Record().Row(0).texts[kColumnSplit]);
-  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdClearAll));
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::ClearAll));
 }
 
 TEST_F(MainFrameTest, EnableRulesFollowTheActiveWindow) {
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdStart)) << "no measurement window";
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdAllStart));
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdSaveExcel)) << "a feature of a later version stays disabled";
-  Frame().OnCommand(kCmdNew);
-  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdStart));
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdStop));
-  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdAllStart));
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdAllStop));
-  Frame().OnCommand(kCmdStart);
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::Start)) << "no measurement window";
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::AllStart));
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::SaveExcel)) << "a feature of a later version stays disabled";
+  Frame().OnCommand(CommandId::New);
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::Start));
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::Stop));
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::AllStart));
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::AllStop));
+  Frame().OnCommand(CommandId::Start);
   AwaitRunRows(Child(0));
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdStart));
-  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdSuspend));
-  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdAllStop));
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdAllStart)) << "every window measures";
-  Frame().OnCommand(kCmdStop);
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::Start));
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::Suspend));
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::AllStop));
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::AllStart)) << "every window measures";
+  Frame().OnCommand(CommandId::Stop);
   EXPECT_EQ(Child(0)->State(), RunStateKind::Idle);
 }
 
 TEST_F(MainFrameTest, AutoStartStartsNewWindowsOnly) {
   settings_.child.autoStart = 1;
-  Frame().OnCommand(kCmdNew);
+  Frame().OnCommand(CommandId::New);
   EXPECT_EQ(Child(0)->State(), RunStateKind::Running);
   EXPECT_EQ(Frame().NewMeasurementWindow()->State(), RunStateKind::Idle)
       << "a window opened by other means does not start by itself";
-  Frame().OnCommand(kCmdAllStop);
+  Frame().OnCommand(CommandId::AllStop);
 }
 
 // Closing a measuring window with the question switched on: the three answers.
 TEST_F(MainFrameTest, ClosingAMeasuringWindowAsks) {
   settings_.window.endConfirm = 1;
-  Frame().OnCommand(kCmdNew);
+  Frame().OnCommand(CommandId::New);
   CChildFrame2* child = Child(0);
-  child->OnCommand(kCmdStart);
+  child->OnCommand(CommandId::Start);
   AwaitRunRows(child);
 
   AnswerDialogWith("cancelButton");
-  Frame().OnCommand(kCmdClose);
+  Frame().OnCommand(CommandId::Close);
   ASSERT_EQ(Frame().MeasurementWindowsInVisitOrder().size(), 1u);
   EXPECT_EQ(child->State(), RunStateKind::Running);
 
   AnswerDialogWith("stopButton");
-  Frame().OnCommand(kCmdClose);
+  Frame().OnCommand(CommandId::Close);
   ASSERT_EQ(Frame().MeasurementWindowsInVisitOrder().size(), 1u);
   EXPECT_EQ(child->State(), RunStateKind::Idle);
   EXPECT_FALSE(child->Record().Row(0).running);
   EXPECT_FALSE(child->Record().Row(0).texts[kColumnLap].empty()) << "the last lap is completed";
 
-  child->OnCommand(kCmdStart);
+  child->OnCommand(CommandId::Start);
   AwaitRunRows(child);
   AnswerDialogWith("closeButton");
-  Frame().OnCommand(kCmdClose);
+  Frame().OnCommand(CommandId::Close);
   QApplication::processEvents();
   EXPECT_TRUE(Frame().MeasurementWindowsInVisitOrder().empty());
 }
 
 TEST_F(MainFrameTest, ClosingTheMainWindowStoresThePlacementAndTheToolbar) {
-  Frame().OnCommand(kCmdNew);
+  Frame().OnCommand(CommandId::New);
   Frame().resize(900, 640);
   Frame().show();
-  Child(0)->OnCommand(kCmdStart);
+  Child(0)->OnCommand(CommandId::Start);
   AwaitRunRows(Child(0));
   EXPECT_TRUE(Frame().close()) << "no question while ENDCONFIRM is off";
   EXPECT_TRUE(settings_.window.hasPlacement);
@@ -157,7 +157,7 @@ TEST_F(MainFrameTest, ClosingTheMainWindowStoresThePlacementAndTheToolbar) {
 }
 
 TEST_F(MainFrameTest, TitlesKeepNoControlCharacters) {
-  Frame().OnCommand(kCmdNew);
+  Frame().OnCommand(CommandId::New);
   Child(0)->SetTitle(QStringLiteral("run\t1\n"));
   EXPECT_EQ(Child(0)->Title(), QStringLiteral("run 1 "));
   EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Kronlet - run 1 "));

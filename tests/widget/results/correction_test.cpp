@@ -16,7 +16,7 @@
 
 #include "core/app/commands.h"
 #include "core/app/settings_store.h"
-#include "process_until.h"
+#include "support/process_until.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/measure/child_frame.h"
 #include "widgets/results/cm_edit.h"
@@ -25,7 +25,7 @@
 namespace kronlet {
 namespace {
 
-using widget_test::ProcessUntil;
+using test_support::ProcessUntil;
 
 class CorrectionTest : public ::testing::Test {
  protected:
@@ -101,9 +101,9 @@ class CorrectionTest : public ::testing::Test {
 
 TEST_F(CorrectionTest, LapCorrectionWritesTheLapAndRecalculates) {
   CChildFrame2* child = WindowWithLaps();
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdEditLapTime)) << "no focused row";
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::EditLapTime)) << "no focused row";
   Focus(child, 1);
-  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdEditLapTime));
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::EditLapTime));
 
   QString shown;
   QString selected;
@@ -115,7 +115,7 @@ TEST_F(CorrectionTest, LapCorrectionWritesTheLapAndRecalculates) {
     QTest::keyClicks(edit, QStringLiteral("0002"));
     Click(dialog, "okButton");
   });
-  Frame().OnCommand(kCmdEditLapTime);
+  Frame().OnCommand(CommandId::EditLapTime);
   ASSERT_TRUE(opened_);
   EXPECT_EQ(shown, QStringLiteral("0000:00:02.000"));
   EXPECT_EQ(selected, QStringLiteral("0000")) << "the hours are selected first";
@@ -150,7 +150,7 @@ TEST_F(CorrectionTest, ATimeBeyondTheLimitIsRefusedAndTheDialogStaysOpen) {
     stayedOpen = dialog->isVisible();
     Click(dialog, "cancelButton");
   });
-  child->OnCommand(kCmdEditLapTime);
+  child->OnCommand(CommandId::EditLapTime);
   ASSERT_TRUE(opened_);
   EXPECT_EQ(message, QStringLiteral("設定値が大きすぎます（1193:02:47.295まで）"));
   EXPECT_EQ(caption, QStringLiteral("エラー"));
@@ -163,7 +163,7 @@ TEST_F(CorrectionTest, ATimeBeyondTheLimitIsRefusedAndTheDialogStaysOpen) {
     dialog->findChild<CmEdit*>(QStringLiteral("lapEdit"))->SetRawText(QStringLiteral("11930247295"));
     Click(dialog, "okButton");
   });
-  child->OnCommand(kCmdEditLapTime);
+  child->OnCommand(CommandId::EditLapTime);
   EXPECT_EQ(Text(child, 0, kColumnLap), "1193:02:47.295");
   EXPECT_EQ(child->Record().Row(0).data.Value(), kMaxTimeMs);
 }
@@ -180,7 +180,7 @@ TEST_F(CorrectionTest, WholeSecondWindowsEditWithoutFraction) {
     QTest::keyClicks(edit, QStringLiteral("00020000"));
     QTest::keyClick(edit, Qt::Key_Return);  // Enter presses the OK button
   });
-  child->OnCommand(kCmdEditLapTime);
+  child->OnCommand(CommandId::EditLapTime);
   EXPECT_EQ(shown, QStringLiteral("0000:00:00")) << "an empty lap";
   EXPECT_EQ(Text(child, 0, kColumnLap), "2:00:00");
   EXPECT_EQ(child->Record().Row(0).data.Value(), 7'200'000u);
@@ -196,7 +196,7 @@ TEST_F(CorrectionTest, TimeCorrectionSetsBothClockTexts) {
     dialog->findChild<QTimeEdit*>(QStringLiteral("endTime"))->setTime(QTime(10, 0, 5));
     Click(dialog, "okButton");
   });
-  Frame().OnCommand(kCmdEditClockTime);
+  Frame().OnCommand(CommandId::EditClockTime);
   ASSERT_TRUE(opened_);
   EXPECT_EQ(startShown, QTime(9, 15, 30));
   EXPECT_EQ(Text(child, 2, kColumnStart), "09:15:30") << "the fraction is gone";
@@ -207,7 +207,7 @@ TEST_F(CorrectionTest, TimeCorrectionSetsBothClockTexts) {
     dialog->findChild<QTimeEdit*>(QStringLiteral("startTime"))->setTime(QTime(1, 2, 3));
     Click(dialog, "cancelButton");
   });
-  Frame().OnCommand(kCmdEditClockTime);
+  Frame().OnCommand(CommandId::EditClockTime);
   EXPECT_EQ(Text(child, 2, kColumnStart), "09:15:30") << "cancelled";
 }
 
@@ -261,11 +261,11 @@ TEST_F(CorrectionTest, DoubleClickActionsOpenTheCorrections) {
 
 TEST_F(CorrectionTest, TheRunningRowIsNeverCorrected) {
   CChildFrame2* child = Frame().NewMeasurementWindow();
-  child->OnCommand(kCmdStart);
+  child->OnCommand(CommandId::Start);
   ProcessUntil([&] { return child->Record().RowCount() > 0 && child->Record().Row(0).running; });
   Focus(child, 0);
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdEditLapTime));
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdEditClockTime));
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::EditLapTime));
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::EditClockTime));
 
   // Any dialog that opens is noted and closed, so that a fault cannot hang the test.
   bool anyDialog = false;
@@ -277,8 +277,8 @@ TEST_F(CorrectionTest, TheRunningRowIsNeverCorrected) {
     }
   });
   guard.start(10);
-  Frame().OnCommand(kCmdEditLapTime);
-  Frame().OnCommand(kCmdEditClockTime);
+  Frame().OnCommand(CommandId::EditLapTime);
+  Frame().OnCommand(CommandId::EditClockTime);
   EXPECT_EQ(child->View().CorrectLap(), -1);
   EXPECT_FALSE(child->View().CorrectTimes());
   for (const int action : {1, 2}) {
@@ -293,19 +293,19 @@ TEST_F(CorrectionTest, TheRunningRowIsNeverCorrected) {
   // the dialog is open, the correction is dropped.
   child->Record().AddNamedRow();
   Focus(child, 1);
-  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdEditLapTime));
-  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdEditClockTime));
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::EditLapTime));
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::EditClockTime));
   OnNextDialog([&](QWidget* dialog) {
-    child->OnCommand(kCmdLap);
+    child->OnCommand(CommandId::Lap);
     ProcessUntil([&] { return child->Record().Row(1).running; });
     dialog->findChild<CmEdit*>(QStringLiteral("lapEdit"))->SetRawText(QStringLiteral("00020000000"));
     Click(dialog, "okButton");
   });
-  Frame().OnCommand(kCmdEditLapTime);
+  Frame().OnCommand(CommandId::EditLapTime);
   ASSERT_TRUE(opened_);
   EXPECT_TRUE(child->Record().Row(1).running);
   EXPECT_EQ(Text(child, 1, kColumnLap), "");
-  child->OnCommand(kCmdStop);
+  child->OnCommand(CommandId::Stop);
   EXPECT_LT(child->Record().Row(1).data.Value(), 60'000u) << "the row holds its measured lap";
 }
 
