@@ -177,6 +177,13 @@ void CMainFrame::RegisterCommands() {
   commands_.Add(
       CommandId::ClearAll, [this, windows] { allWindows_.ClearAll(windows()); },
       [windows] { return AllWindowCommands::CanClearAll(windows()); });
+  // Closing works the same for every kind of child window.
+  commands_.Add(
+      CommandId::Close,
+      [this] {
+        if (QMdiSubWindow* child = CurrentChild()) child->close();
+      },
+      [this] { return CurrentChild() != nullptr; });
   commands_.Add(
       CommandId::CloseAll, [this] { CloseAllChildren(true); },
       [this] { return !mdiArea_->subWindowList().isEmpty(); });

@@ -121,7 +121,6 @@ void CChildFrame2::RegisterCommands() {
   commands_.Add(
       CommandId::SaveCsv, [this] { SaveCsvWithDialog(*view_, title_, settings_, this); },
       [this] { return record_->RowCount() > 0; });
-  commands_.Add(CommandId::Close, [this] { close(); }, always);
   // Features of a later version: their items stay in the menus and on the bar, disabled.
   for (CommandId id : {CommandId::Print, CommandId::SaveExcel, CommandId::PrintAllHistory, CommandId::ExcelAllHistory,
                        CommandId::AutoStart, CommandId::CountdownStart, CommandId::EventMeasure,

@@ -14,41 +14,17 @@
 
 #include "core/app/commands.h"
 #include "core/app/settings_store.h"
-#include "support/process_until.h"
+#include "support/main_frame_fixture.h"
+#include "support/next_dialog.h"
 #include "widgets/measure/child_frame.h"
 
 namespace kronlet {
 namespace {
 
-using test_support::ProcessUntil;
 
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public test_support::MainFrameFixture {
  protected:
-  MainFrameTest() : store_((dir_.path() + QStringLiteral("/Kronlet.ini")).toStdString()) {}
-
-  CMainFrame& Frame() {
-    if (!frame_) frame_ = std::make_unique<CMainFrame>(settings_, store_);
-    return *frame_;
-  }
-  CChildFrame2* Child(int i) {
-    return static_cast<CChildFrame2*>(Frame().MeasurementWindowsInVisitOrder().at(static_cast<std::size_t>(i)));
-  }
-  void AwaitRunRows(CChildFrame2* child) {
-    ProcessUntil([&] { return child->Record().RowCount() > 0 && child->Record().Row(0).running; });
-  }
-  // Answers the next modal dialog with the button of the given object name.
-  void AnswerDialogWith(const char* button) {
-    QTimer::singleShot(0, [button] {
-      QWidget* dialog = QApplication::activeModalWidget();
-      ASSERT_NE(dialog, nullptr);
-      dialog->findChild<QPushButton*>(QString::fromLatin1(button))->click();
-    });
-  }
-
-  QTemporaryDir dir_;
-  SettingsStore store_;
-  AppSettings settings_;
-  std::unique_ptr<CMainFrame> frame_;
+  test_support::NextDialog nextDialog_;
 };
 
 TEST_F(MainFrameTest, NewWindowsCountTheirTitlesAndSwitchTheMenus) {
@@ -124,12 +100,12 @@ TEST_F(MainFrameTest, ClosingAMeasuringWindowAsks) {
   child->OnCommand(CommandId::Start);
   AwaitRunRows(child);
 
-  AnswerDialogWith("cancelButton");
+  nextDialog_.AnswerWith("cancelButton");
   Frame().OnCommand(CommandId::Close);
   ASSERT_EQ(Frame().MeasurementWindowsInVisitOrder().size(), 1u);
   EXPECT_EQ(child->State(), RunStateKind::Running);
 
-  AnswerDialogWith("stopButton");
+  nextDialog_.AnswerWith("stopButton");
   Frame().OnCommand(CommandId::Close);
   ASSERT_EQ(Frame().MeasurementWindowsInVisitOrder().size(), 1u);
   EXPECT_EQ(child->State(), RunStateKind::Idle);
@@ -138,7 +114,7 @@ TEST_F(MainFrameTest, ClosingAMeasuringWindowAsks) {
 
   child->OnCommand(CommandId::Start);
   AwaitRunRows(child);
-  AnswerDialogWith("closeButton");
+  nextDialog_.AnswerWith("closeButton");
   Frame().OnCommand(CommandId::Close);
   QApplication::processEvents();
   EXPECT_TRUE(Frame().MeasurementWindowsInVisitOrder().empty());

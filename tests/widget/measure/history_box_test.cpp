@@ -14,7 +14,7 @@
 
 #include "core/app/commands.h"
 #include "core/app/settings_store.h"
-#include "support/process_until.h"
+#include "support/main_frame_fixture.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/measure/child_frame.h"
 #include "widgets/measure/digital_display.h"
@@ -33,15 +33,12 @@ struct Shown {
   QString lap;
 };
 
-class HistoryBoxTest : public ::testing::Test {
+class HistoryBoxTest : public test_support::MainFrameFixture {
  protected:
-  HistoryBoxTest() : store_((dir_.path() + QStringLiteral("/Kronlet.ini")).toStdString()) {}
-
   // The main window with one measurement window, created with the settings as they are now.
   CChildFrame2& Window() {
     if (!frame_) {
-      frame_ = std::make_unique<CMainFrame>(settings_, store_);
-      frame_->resize(1000, 600);
+      Frame().resize(1000, 600);
       frame_->show();
       frame_->OnCommand(CommandId::New);
       window_ = static_cast<CChildFrame2*>(frame_->MeasurementWindowsInVisitOrder().at(0));
@@ -134,10 +131,6 @@ class HistoryBoxTest : public ::testing::Test {
       EXPECT_FALSE(ButtonOf(command)->isEnabled()) << command;
   }
 
-  QTemporaryDir dir_;
-  SettingsStore store_;
-  AppSettings settings_;
-  std::unique_ptr<CMainFrame> frame_;
   CChildFrame2* window_ = nullptr;
 };
 

@@ -16,7 +16,8 @@
 
 #include "core/app/commands.h"
 #include "core/app/settings_store.h"
-#include "support/process_until.h"
+#include "support/main_frame_fixture.h"
+#include "support/next_dialog.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/measure/child_frame.h"
 #include "widgets/results/cm_edit.h"
@@ -27,20 +28,9 @@ namespace {
 
 using test_support::ProcessUntil;
 
-class CorrectionTest : public ::testing::Test {
+class CorrectionTest : public test_support::MainFrameFixture {
  protected:
-  CorrectionTest() : store_((dir_.path() + QStringLiteral("/Kronlet.ini")).toStdString()) {}
-
-  CMainFrame& Frame() {
-    if (!frame_) {
-      frame_ = std::make_unique<CMainFrame>(settings_, store_);
-      frame_->resize(900, 640);
-      frame_->show();
-      frame_->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
-    }
-    return *frame_;
-  }
+  CMainFrame& Frame() { return frame_ ? *frame_ : ShownFrame(900, 640); }
   // A measurement window with three finished laps of 1, 2 and 3 seconds (recalculated).
   CChildFrame2* WindowWithLaps() {
     CChildFrame2* child = Frame().NewMeasurementWindow();
@@ -71,32 +61,14 @@ class CorrectionTest : public ::testing::Test {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
   }
-  // Runs `answer` on the next modal dialog; opened_ tells whether one came. A timer that never
-  // fired dies with the test.
-  void OnNextDialog(std::function<void(QWidget*)> answer) {
-    opened_ = false;
-    QTimer::singleShot(0, &context_, [this, answer] {
-      QWidget* dialog = QApplication::activeModalWidget();
-      ASSERT_NE(dialog, nullptr);
-      opened_ = true;
-      answer(dialog);
-    });
-  }
-  static void Click(QWidget* dialog, const char* button) {
-    auto* found = dialog->findChild<QPushButton*>(QString::fromLatin1(button));
-    ASSERT_NE(found, nullptr) << button;
-    found->click();
-  }
+  void OnNextDialog(std::function<void(QWidget*)> answer) { nextDialog_.Answer(std::move(answer)); }
+  static void Click(QWidget* dialog, const char* button) { test_support::NextDialog::Click(dialog, button); }
   static std::string Text(CChildFrame2* child, int row, int column) {
     return child->Record().Row(row).texts[static_cast<std::size_t>(column)];
   }
 
-  QTemporaryDir dir_;
-  SettingsStore store_;
-  AppSettings settings_;
-  std::unique_ptr<CMainFrame> frame_;
+  test_support::NextDialog nextDialog_;
   QObject context_;
-  bool opened_ = false;
 };
 
 TEST_F(CorrectionTest, LapCorrectionWritesTheLapAndRecalculates) {
@@ -116,7 +88,7 @@ TEST_F(CorrectionTest, LapCorrectionWritesTheLapAndRecalculates) {
     Click(dialog, "okButton");
   });
   Frame().OnCommand(CommandId::EditLapTime);
-  ASSERT_TRUE(opened_);
+  ASSERT_TRUE(nextDialog_.Opened());
   EXPECT_EQ(shown, QStringLiteral("0000:00:02.000"));
   EXPECT_EQ(selected, QStringLiteral("0000")) << "the hours are selected first";
 
@@ -151,7 +123,7 @@ TEST_F(CorrectionTest, ATimeBeyondTheLimitIsRefusedAndTheDialogStaysOpen) {
     Click(dialog, "cancelButton");
   });
   child->OnCommand(CommandId::EditLapTime);
-  ASSERT_TRUE(opened_);
+  ASSERT_TRUE(nextDialog_.Opened());
   EXPECT_EQ(message, QStringLiteral("設定値が大きすぎます（1193:02:47.295まで）"));
   EXPECT_EQ(caption, QStringLiteral("エラー"));
   EXPECT_EQ(icon, QMessageBox::Critical);
@@ -197,7 +169,7 @@ TEST_F(CorrectionTest, TimeCorrectionSetsBothClockTexts) {
     Click(dialog, "okButton");
   });
   Frame().OnCommand(CommandId::EditClockTime);
-  ASSERT_TRUE(opened_);
+  ASSERT_TRUE(nextDialog_.Opened());
   EXPECT_EQ(startShown, QTime(9, 15, 30));
   EXPECT_EQ(Text(child, 2, kColumnStart), "09:15:30") << "the fraction is gone";
   EXPECT_EQ(Text(child, 2, kColumnEnd), "10:00:05");
@@ -245,7 +217,7 @@ TEST_F(CorrectionTest, DoubleClickActionsOpenTheCorrections) {
     QTest::keyClicks(dialog->findChild<CmEdit*>(QStringLiteral("lapEdit")), QStringLiteral("0001"));
     Click(dialog, "okButton");
   });
-  ASSERT_TRUE(opened_);
+  ASSERT_TRUE(nextDialog_.Opened());
   EXPECT_EQ(Text(child, 1, kColumnLap), "1:00:02.000");
   EXPECT_EQ(Text(child, 2, kColumnSplit), "1:00:06.000") << "recalculated";
 
@@ -254,7 +226,7 @@ TEST_F(CorrectionTest, DoubleClickActionsOpenTheCorrections) {
     dialog->findChild<QTimeEdit*>(QStringLiteral("startTime"))->setTime(QTime(8, 0, 0));
     Click(dialog, "okButton");
   });
-  ASSERT_TRUE(opened_);
+  ASSERT_TRUE(nextDialog_.Opened());
   EXPECT_EQ(Text(child, 0, kColumnStart), "08:00:00");
   EXPECT_EQ(Text(child, 1, kColumnStart), "09:15:30.25") << "only the clicked row";
 }
@@ -302,7 +274,7 @@ TEST_F(CorrectionTest, TheRunningRowIsNeverCorrected) {
     Click(dialog, "okButton");
   });
   Frame().OnCommand(CommandId::EditLapTime);
-  ASSERT_TRUE(opened_);
+  ASSERT_TRUE(nextDialog_.Opened());
   EXPECT_TRUE(child->Record().Row(1).running);
   EXPECT_EQ(Text(child, 1, kColumnLap), "");
   child->OnCommand(CommandId::Stop);

@@ -26,7 +26,7 @@
 #include "core/app/commands.h"
 #include "core/app/settings_store.h"
 #include "core/results/csv_file.h"
-#include "support/process_until.h"
+#include "support/main_frame_fixture.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/measure/child_frame.h"
 #include "widgets/measure/lap_dlg_bar.h"
@@ -47,16 +47,10 @@ struct Seen {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
-class CsvCommandsTest : public ::testing::Test {
+class CsvCommandsTest : public test_support::MainFrameFixture {
  protected:
-  CsvCommandsTest()
-      : store_((dir_.path() + QStringLiteral("/Kronlet.ini")).toStdString()),
-        folder_(QDir(dir_.path()).canonicalPath()) {}
+  CsvCommandsTest() : folder_(QDir(dir_.path()).canonicalPath()) {}
 
-  CMainFrame& Frame() {
-    if (!frame_) frame_ = std::make_unique<CMainFrame>(settings_, store_);
-    return *frame_;
-  }
   std::vector<CChildFrameBase*> Windows() { return Frame().MeasurementWindowsInVisitOrder(); }
   CChildFrame2* Active() { return static_cast<CChildFrame2*>(Frame().ActiveMeasurementWindow()); }
   QString Path(const QString& name) const { return folder_ + QLatin1Char('/') + name; }
@@ -179,11 +173,7 @@ class CsvCommandsTest : public ::testing::Test {
     file.write(bytes);
   }
 
-  QTemporaryDir dir_;
-  SettingsStore store_;
-  AppSettings settings_;
   QString folder_;
-  std::unique_ptr<CMainFrame> frame_;
   std::vector<Seen> seen_;
 };
 

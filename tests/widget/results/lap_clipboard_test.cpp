@@ -18,7 +18,7 @@
 
 #include "core/app/commands.h"
 #include "core/app/settings_store.h"
-#include "support/process_until.h"
+#include "support/main_frame_fixture.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/measure/child_frame.h"
 #include "widgets/measure/history_combo_box.h"
@@ -32,22 +32,11 @@ using test_support::ProcessUntil;
 
 const QString kMime = QString::fromLatin1(kLapsMimeType);
 
-class LapClipboardTest : public ::testing::Test {
+class LapClipboardTest : public test_support::MainFrameFixture {
  protected:
-  LapClipboardTest() : store_((dir_.path() + QStringLiteral("/Kronlet.ini")).toStdString()) {
-    QGuiApplication::clipboard()->clear();
-  }
+  LapClipboardTest() { QGuiApplication::clipboard()->clear(); }
 
-  CMainFrame& Frame() {
-    if (!frame_) {
-      frame_ = std::make_unique<CMainFrame>(settings_, store_);
-      frame_->resize(900, 600);
-      frame_->show();
-      QApplication::setActiveWindow(frame_.get());
-      EXPECT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
-    }
-    return *frame_;
-  }
+  CMainFrame& Frame() { return frame_ ? *frame_ : ShownFrame(900, 600); }
   // A new measurement window, active.
   CChildFrame2& NewWindow() {
     CChildFrame2* child = Frame().NewMeasurementWindow();
@@ -86,10 +75,6 @@ class LapClipboardTest : public ::testing::Test {
   static void PutText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
 
-  QTemporaryDir dir_;
-  SettingsStore store_;
-  AppSettings settings_;
-  std::unique_ptr<CMainFrame> frame_;
 };
 
 TEST_F(LapClipboardTest, RowsPastedIntoAnotherWindowKeepCheckMarksAndGetTheirSplits) {
