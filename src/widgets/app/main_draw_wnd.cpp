@@ -3,13 +3,19 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <vector>
 
 #include "widgets/app/program_version.h"
 
 namespace kronlet {
 
 CMainDrawWnd::CMainDrawWnd(QWidget* parent)
-    : QMdiArea(parent), caption_(QStringLiteral("Kronlet Ver %1").arg(ProgramVersion())) {}
+    : QMdiArea(parent), caption_(QStringLiteral("Kronlet Ver %1").arg(ProgramVersion())) {
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
 
 void CMainDrawWnd::paintEvent(QPaintEvent* event) {
   QMdiArea::paintEvent(event);
@@ -32,16 +38,29 @@ void CMainDrawWnd::TileSideBySide(bool horizontal) {
   if (windows.isEmpty()) return;
   const QRect area = viewport()->rect();
   const int count = static_cast<int>(windows.size());
+  // Windows never become smaller than their minimum: when they do not fit, they go on beyond the
+  // visible area, which then scrolls and leaves room for its scroll bar.
+  const int length = horizontal ? area.width() : area.height();
+  std::vector<int> sizes;
+  int total = 0;
+  for (QMdiSubWindow* window : windows) {
+    sizes.push_back(std::max(length / count, horizontal ? window->minimumWidth() : window->minimumHeight()));
+    total += sizes.back();
+  }
+  int breadth = horizontal ? area.height() : area.width();
+  if (total > length) {
+    breadth -= horizontal ? horizontalScrollBar()->sizeHint().height() : verticalScrollBar()->sizeHint().width();
+  }
+  int position = 0;
   for (int i = 0; i < count; ++i) {
     QMdiSubWindow* window = windows[i];
     window->showNormal();
     if (horizontal) {
-      const int width = area.width() / count;
-      window->setGeometry(i * width, 0, width, area.height());
+      window->setGeometry(position, 0, sizes[i], std::max(breadth, window->minimumHeight()));
     } else {
-      const int height = area.height() / count;
-      window->setGeometry(0, i * height, area.width(), height);
+      window->setGeometry(0, position, std::max(breadth, window->minimumWidth()), sizes[i]);
     }
+    position += sizes[i];
   }
 }
 

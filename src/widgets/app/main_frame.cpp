@@ -262,6 +262,9 @@ CChildFrame2* CMainFrame::NewMeasurementWindow() {
   ++windowCounter_;
   auto* child = new CChildFrame2(*resources_, QString::fromStdString(DefaultWindowTitle(windowCounter_)));
   mdiArea_->addSubWindow(child);
+  // Tiling and the user's resizing stop at the size where the window's parts still have their
+  // room (known once the window has its frame in the area); the area scrolls beyond it.
+  child->setMinimumSize(child->minimumSizeHint());
   ConnectChild(child);
   if (openMaximised_) {
     child->showMaximized();
@@ -308,6 +311,7 @@ void CMainFrame::ConnectChild(CChildFrame2* child) {
   connect(child, &CChildFrameBase::RunStopped, this, [this, child] {
     if (ActiveMeasurementWindow() == child) tray_->ShowMeasuring(false);
   });
+  connect(child, &CMdiChild::Closing, this, [this, child] { ReturnToPreviousWindow(child); });
   connect(child, &QObject::destroyed, this, &CMainFrame::RequestCommandUiUpdate);
   connect(child, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::RequestCommandUiUpdate);
 }
@@ -359,6 +363,19 @@ bool CMainFrame::CloseAllChildren(bool askUser) {
     (*it)->close();
   }
   return true;
+}
+
+void CMainFrame::ReturnToPreviousWindow(QMdiSubWindow* closing) {
+  if (CurrentChild() != closing) return;
+  // The activation history ends with the closing window; the one before it was active last. It
+  // becomes active before the closing window goes, so the area has no other window to pick.
+  const QList<QMdiSubWindow*> history = mdiArea_->subWindowList(QMdiArea::ActivationHistoryOrder);
+  for (auto it = history.rbegin(); it != history.rend(); ++it) {
+    if (*it != closing) {
+      mdiArea_->setActiveSubWindow(*it);
+      return;
+    }
+  }
 }
 
 void CMainFrame::RequestCommandUiUpdate() {

@@ -87,6 +87,8 @@ class CMainFrame final : public QMainWindow {
   void CreateStatusBar();
   void ConnectChild(CChildFrame2* child);
   void OnSubWindowActivated(QMdiSubWindow* window);
+  // Once `closing` (the active window) has gone, the window active before it becomes active again.
+  void ReturnToPreviousWindow(QMdiSubWindow* closing);
   CMdiChild* ActiveChild() const;
   void RequestCommandUiUpdate();
   void UpdateCommandUi();

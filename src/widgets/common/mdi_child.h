@@ -41,6 +41,8 @@ class CMdiChild : public QMdiSubWindow {
   void ContextMenuRequested(const QPoint& globalPos);
   // Something the user should learn of without being interrupted (a failed auto-save).
   void StatusNotice(const QString& text);
+  // The window has agreed to close and is about to go.
+  void Closing();
 
  protected:
   bool closingConfirmed_ = false;

@@ -44,7 +44,6 @@ class CChildFrameBase : public CMdiChild, public IMeasurement {
   void RunStateShown(RunStateKind state);
   void RunStarted();
   void RunStopped();
-  void Closing();
 };
 
 // Process-wide things the measurement windows share, owned by the main window.

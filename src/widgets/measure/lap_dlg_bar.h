@@ -113,6 +113,8 @@ class CLapDlgBar2 : public CInitDialogBar, public IDisplayTimesListener {
 
   LapPrecision Precision() const { return precision_; }
   QSize sizeHint() const override { return preferredSize_; }
+  // Narrower or lower, controls would be cut off or drawn over each other.
+  QSize minimumSizeHint() const override { return preferredSize_; }
 
  Q_SIGNALS:
   // A history button the window's view carries out: printing (135) or workbook export (136) of

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -167,8 +169,14 @@ CLapBaseView::CLapBaseView(AppSettings& settings, CLapRecord::Clock clock, QWidg
   setFocusProxy(&list_);
   list_.setModel(&model_);
 
-  connect(&model_, &CLapTableModel::scrollRequested, this,
-          [this](int row) { list_.scrollTo(model_.index(row, kColumnName)); });
+  connect(&model_, &CLapTableModel::scrollRequested, this, [this](int row) {
+    list_.scrollTo(model_.index(row, kColumnName));
+    // The new row can bring a horizontal scroll bar that covers it: scroll once more after the
+    // list has been laid out again.
+    QTimer::singleShot(0, &list_, [this, row = QPersistentModelIndex(model_.index(row, kColumnName))] {
+      if (row.isValid()) list_.scrollTo(row);
+    });
+  });
   connect(&list_, &CListCtrlLap::rowDoubleClicked, this, &CLapBaseView::rowDoubleClicked);
   connect(&list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     Q_EMIT contextMenuRequested(list_.viewport()->mapToGlobal(pos));
@@ -206,6 +214,12 @@ bool CLapBaseView::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+QSize CLapBaseView::sizeHint() const {
+  const int width = list_.horizontalHeader()->length() + 2 * list_.frameWidth() +
+                    list_.verticalScrollBar()->sizeHint().width();
+  return {width, QWidget::sizeHint().height()};
 }
 
 void CLapBaseView::StoreColumnWidth(int column) {

@@ -60,6 +60,9 @@ class CLapBaseView : public QWidget {
 
   CLapRecord& Record() { return *record_; }
   const CLapRecord& Record() const { return *record_; }
+
+  // Wide enough for every column at its width beside the vertical scroll bar.
+  QSize sizeHint() const override;
   CListCtrlLap& List() { return list_; }
   const CListCtrlLap& List() const { return list_; }
 

@@ -2,6 +2,8 @@
 // somewhere on the routing chain of the window it is reached from.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <set>
 
 #include "core/app/menus.h"
@@ -74,6 +76,21 @@ TEST_F(CommandRoutingTest, CommandsOfMissingFeaturesAreDisabled) {
     ASSERT_NE(Frame().Router().Find(command), nullptr) << command;
     EXPECT_FALSE(Frame().IsCommandEnabled(command)) << command;
   }
+}
+
+// The desktop's date and time settings are offered only where a program for them is installed.
+TEST_F(CommandRoutingTest, DateAndTimeSettingsNeedTheirProgram) {
+  QTemporaryDir bin;
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", bin.path().toLocal8Bit());
+  EXPECT_FALSE(ApplicationCommands(nullptr).Table().Find(CommandId::DateTime)->enabled());
+  QFile program(bin.path() + QStringLiteral("/gnome-control-center"));
+  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+  program.write("#!/bin/sh\n");
+  program.close();
+  program.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+  EXPECT_TRUE(ApplicationCommands(nullptr).Table().Find(CommandId::DateTime)->enabled());
+  qputenv("PATH", path);
 }
 
 }  // namespace

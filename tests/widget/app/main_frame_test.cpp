@@ -6,7 +6,11 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,6 +21,8 @@
 #include "support/main_frame_fixture.h"
 #include "support/next_dialog.h"
 #include "widgets/measure/child_frame.h"
+#include "widgets/measure/lap_dlg_bar.h"
+#include "widgets/results/lap_list_view.h"
 
 namespace kronlet {
 namespace {
@@ -144,6 +150,96 @@ TEST_F(MainFrameTest, TitlesKeepNoControlCharacters) {
   Child(0)->showNormal();
   QApplication::processEvents();
   EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Kronlet - run 1 "));
+}
+
+// Closing the active window brings back the one that was active before it, with the keyboard
+// in its lap list, so that Ctrl+V and the other list keys reach the list at once.
+TEST_F(MainFrameTest, ClosingTheActiveWindowReturnsToThePreviousOne) {
+  ShownFrame(900, 640);
+  for (int i = 0; i < 3; ++i) Frame().OnCommand(CommandId::New);
+  // The second window was active before the third, which the first was active before.
+  CChildFrame2* second = Child(1);
+  CChildFrame2* third = Child(0);
+  Frame().findChild<QMdiArea*>()->setActiveSubWindow(second);
+  second->Bar().findChild<QLineEdit*>(QStringLiteral("lapCount"))->setFocus();
+  Frame().findChild<QMdiArea*>()->setActiveSubWindow(third);
+  QApplication::processEvents();
+  Frame().OnCommand(CommandId::Close);
+  test_support::ProcessUntil([&] { return Frame().MeasurementWindowsInVisitOrder().size() == 2u; });
+  EXPECT_EQ(Frame().ActiveMeasurementWindow(), second);
+  test_support::ProcessUntil([&] { return QApplication::focusWidget() == &second->View().List(); });
+}
+
+// The window menu lists the open windows after its own items, the active one checked; choosing
+// one activates it.
+TEST_F(MainFrameTest, TheWindowMenuListsTheOpenWindows) {
+  ShownFrame(900, 640);
+  Frame().OnCommand(CommandId::New);
+  Frame().OnCommand(CommandId::New);
+  Child(0)->SetTitle(QStringLiteral("A&B"));
+  QMenu* windowMenu = nullptr;
+  for (QAction* item : Frame().menuBar()->actions()) {
+    if (item->text() == QStringLiteral("ウィンドウ(&W)")) windowMenu = item->menu();
+  }
+  ASSERT_NE(windowMenu, nullptr);
+  Q_EMIT windowMenu->aboutToShow();
+  QStringList listed;
+  QAction* firstEntry = nullptr;
+  for (QAction* item : windowMenu->actions()) {
+    if (!item->isCheckable()) continue;
+    listed << item->text() + (item->isChecked() ? QStringLiteral(" *") : QString());
+    if (firstEntry == nullptr) firstEntry = item;
+  }
+  EXPECT_EQ(listed, QStringList({"&1 ラップタイム1", "&2 A&&B *"}));
+  ASSERT_NE(firstEntry, nullptr);
+  firstEntry->trigger();
+  EXPECT_EQ(Frame().ActiveMeasurementWindow()->Title(), QStringLiteral("ラップタイム1"));
+  // Opening the menu again lists the windows anew, once.
+  Q_EMIT windowMenu->aboutToShow();
+  QApplication::processEvents();
+  int entries = 0;
+  for (QAction* item : windowMenu->actions()) entries += item->isCheckable() ? 1 : 0;
+  EXPECT_EQ(entries, 2);
+}
+
+// Tiled into a main window too small for them, windows keep the room their parts need (the list
+// heading below the bar) and the child area scrolls to the ones beyond it.
+TEST_F(MainFrameTest, TiledWindowsKeepTheirPartsApartAndTheAreaScrolls) {
+  ShownFrame(900, 600);
+  for (int i = 0; i < 3; ++i) Frame().OnCommand(CommandId::New);
+  for (CommandId tiling : {CommandId::TileHorizontal, CommandId::TileVertical}) {
+    Frame().OnCommand(tiling);
+    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+      CChildFrame2* child = Child(i);
+      const int barBottom = child->Bar().mapTo(child, QPoint(0, child->Bar().height())).y();
+      const int listTop = child->View().mapTo(child, QPoint(0, 0)).y();
+      EXPECT_GE(listTop, barBottom) << "window " << i << " after " << tiling;
+      EXPECT_GE(child->View().height(), child->View().minimumSizeHint().height()) << i;
+    }
+    auto* area = Frame().findChild<QMdiArea*>();
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible() || area->horizontalScrollBar()->isVisible()) << tiling;
+  }
+}
+
+// A new window shows every column of its list, and the newest row of a run stays fully in view.
+TEST_F(MainFrameTest, ANewWindowShowsAllColumnsAndTheNewestRow) {
+  ShownFrame(1000, 700);
+  Frame().OnCommand(CommandId::New);
+  CChildFrame2* child = Child(0);
+  QApplication::processEvents();
+  CListCtrlLap& list = child->View().List();
+  EXPECT_LE(list.horizontalHeader()->length(), list.viewport()->width());
+  child->OnCommand(CommandId::Start);
+  AwaitRunRows(child);
+  for (int lap = 1; lap <= 25; ++lap) {
+    child->OnCommand(CommandId::Lap);
+    test_support::ProcessUntil([&] { return child->Record().RowCount() > lap; });
+  }
+  child->OnCommand(CommandId::Stop);
+  QApplication::processEvents();
+  const QRect newest = list.visualRect(list.model()->index(child->Record().RowCount() - 1, kColumnName));
+  EXPECT_TRUE(list.viewport()->rect().contains(newest)) << "the newest row is cut off";
 }
 
 }  // namespace

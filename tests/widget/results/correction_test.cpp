@@ -163,14 +163,17 @@ TEST_F(CorrectionTest, TimeCorrectionSetsBothClockTexts) {
   CChildFrame2* child = WindowWithLaps();
   Focus(child, 2);
   QTime startShown;
+  QString startText;
   OnNextDialog([&](QWidget* dialog) {
     startShown = dialog->findChild<QTimeEdit*>(QStringLiteral("startTime"))->time();
+    startText = dialog->findChild<QTimeEdit*>(QStringLiteral("startTime"))->text();
     dialog->findChild<QTimeEdit*>(QStringLiteral("endTime"))->setTime(QTime(10, 0, 5));
     Click(dialog, "okButton");
   });
   Frame().OnCommand(CommandId::EditClockTime);
   ASSERT_TRUE(nextDialog_.Opened());
   EXPECT_EQ(startShown, QTime(9, 15, 30));
+  EXPECT_EQ(startText, QStringLiteral("09:15:30")) << "two-digit hours, as the list shows them";
   EXPECT_EQ(Text(child, 2, kColumnStart), "09:15:30") << "the fraction is gone";
   EXPECT_EQ(Text(child, 2, kColumnEnd), "10:00:05");
   EXPECT_EQ(Text(child, 2, kColumnLap), "0:00:03.000") << "nothing else changes";
