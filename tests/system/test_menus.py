@@ -109,5 +109,25 @@ class MenuCommandsUnderWindowManagerTest(MenuCommandsTest):
     window_manager = "openbox"
 
 
+class UnsavedSettingsTest(SystemTestCase):
+
+    def test_settings_that_cannot_be_written_are_reported_at_exit(self):
+        copy = self.new_copy()
+        # A folder where the settings file should be: it can be neither read nor replaced.
+        os.mkdir(copy.ini_path)
+        copy.start()
+        copy.focus()
+        copy.wait_title("Kronlet - ラップタイム1")
+        copy.menu("alt+f", "x")  # ファイル(F) → Kronletの終了(X)
+        warning = wait_for(lambda: copy.window_named("Kronlet"), WINDOW_TIMEOUT, "the warning at exit")
+        self.desktop.focus(warning)
+        self.desktop.shot("warning")
+        self.desktop.key("Return")
+        self.assertEqual(copy.wait_exit(), 0)
+        with open(copy.log_path, encoding="utf-8", errors="replace") as log:
+            self.assertIn("設定を保存できませんでした", log.read())
+        self.assertTrue(os.path.isdir(copy.ini_path), "the folder is left as it was")
+
+
 if __name__ == "__main__":
     unittest.main()
