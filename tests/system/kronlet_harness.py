@@ -23,10 +23,15 @@ OUT_DIR = os.environ.get("KRONLET_SYSTEST_OUT") or os.path.join(os.getcwd(), "sy
 SCREEN_WIDTH = 1280
 SCREEN_HEIGHT = 1024
 
+# Under valgrind's memory checker the program runs some fifty times slower; its reports of invalid
+# memory use then fail the test like a sanitizer report does.
+VALGRIND = os.environ.get("KRONLET_SYSTEST_VALGRIND") == "1"
+SLOWDOWN = 8.0 if VALGRIND else 1.0
+
 # Generous limits: the machine may be busy with other work. Nothing is asserted about speed.
-WINDOW_TIMEOUT = 30.0
-CHANGE_TIMEOUT = 15.0
-EXIT_TIMEOUT = 30.0
+WINDOW_TIMEOUT = 30.0 * SLOWDOWN
+CHANGE_TIMEOUT = 15.0 * SLOWDOWN
+EXIT_TIMEOUT = 30.0 * SLOWDOWN
 # The interval over which a stopped display must stay unchanged.
 FROZEN_INTERVAL = 0.6
 
@@ -378,7 +383,8 @@ class Kronlet:
         """Starts a process of this copy and returns it (the test waits for what it expects)."""
         log = open(self.log_path, "ab")
         try:
-            return subprocess.Popen([self.executable], cwd=self.folder, env=self.environment(),
+            command = ["valgrind", "--error-limit=no", self.executable] if VALGRIND else [self.executable]
+            return subprocess.Popen(command, cwd=self.folder, env=self.environment(),
                                     stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         finally:
             log.close()
@@ -458,8 +464,9 @@ class Kronlet:
         end_process(self.proc)
 
 
-# What a sanitizer build of the program prints when it finds a fault.
-SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak|Thread)Sanitizer|runtime error:|SUMMARY: UndefinedBehaviorSanitizer")
+# What a sanitizer build of the program, or valgrind around it, prints when it finds a fault.
+SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak|Thread)Sanitizer|runtime error:|SUMMARY: UndefinedBehaviorSanitizer"
+                              r"|== Invalid (read|write|free)|== Mismatched free")
 
 
 def start_window_manager(name, display, log_path):
@@ -513,7 +520,7 @@ class SystemTestCase(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.tmp, ignore_errors=True)
 
     def check_sanitizer_reports(self):
-        """Fails the test when a sanitizer build of the program reported a fault in its log."""
+        """Fails the test when a sanitizer build of the program (or valgrind) reported a fault in its log."""
         for name in sorted(os.listdir(self.out)):
             if not name.endswith(".log"):
                 continue
