@@ -89,7 +89,8 @@ std::string DecodeFileText(std::string_view bytes) {
     text = Utf16LeToUtf8(bytes.substr(kUtf16LeBom.size()));
   } else {
     if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
-    text = DecodeLines(bytes);
+    // A file that is UTF-8 throughout (the usual case) needs no look at its lines.
+    text = IsValidUtf8(bytes) ? std::string(bytes) : DecodeLines(bytes);
   }
   std::replace(text.begin(), text.end(), '\0', ' ');
   return text;
