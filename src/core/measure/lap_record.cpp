@@ -218,9 +218,10 @@ void CLapRecord::Recalculate() {
 }
 
 namespace {
+// 64-bit: a few long laps already pass the 32-bit range of one time value.
 struct SelectionSum {
-  TimeMs sum = 0;
-  std::int32_t count = 0;
+  std::uint64_t sum = 0;
+  std::uint64_t count = 0;
 };
 
 SelectionSum SumSelection(const LapRows& rows, const std::vector<int>& selected) {
@@ -237,12 +238,12 @@ SelectionSum SumSelection(const LapRows& rows, const std::vector<int>& selected)
 }  // namespace
 
 std::string CLapRecord::SelectionTotal(const std::vector<int>& selectedRows) const {
-  return FormatDisplayText(SumSelection(rows_, selectedRows).sum, lapPrecision_);
+  return FormatDisplayText64(SumSelection(rows_, selectedRows).sum, lapPrecision_);
 }
 
 std::string CLapRecord::SelectionMean(const std::vector<int>& selectedRows) const {
   const SelectionSum s = SumSelection(rows_, selectedRows);
-  return FormatMeanDisplayText(s.sum, s.count, lapPrecision_);
+  return FormatMeanDisplayText64(s.sum, s.count, lapPrecision_);
 }
 
 int CLapRecord::AddLapRow(const std::string& name, CLapData data, bool checked) {

@@ -38,7 +38,7 @@ std::string Compose(std::uint64_t ms, int hourWidth, std::uint64_t fraction, int
 
 constexpr int kFractionDigits[4] = {3, 2, 1, 0};
 
-std::string Truncated(TimeMs ms, LapPrecision p, int hourWidth) {
+std::string Truncated(std::uint64_t ms, LapPrecision p, int hourWidth) {
   if (!IsLapPrecision(p)) return {};
   return Compose(ms, hourWidth, (ms % 1000) / LapPrecisionUnit(p), kFractionDigits[p]);
 }
@@ -46,7 +46,7 @@ std::string Truncated(TimeMs ms, LapPrecision p, int hourWidth) {
 // A fraction at or above the threshold would round up to a whole second: carry it first, so the
 // rounded fraction never reaches the next unit. Exact halves go up (integer arithmetic: printf's
 // "%.0f" would round them to even).
-std::string Rounded(TimeMs ms, LapPrecision p, int hourWidth) {
+std::string Rounded(std::uint64_t ms, LapPrecision p, int hourWidth) {
   if (!IsLapPrecision(p)) return {};
   constexpr std::uint32_t kCarryAt[4] = {1000, 995, 950, 500};
   std::uint64_t value = ms;
@@ -88,6 +88,19 @@ TimeMs RoundedMean(TimeMs sum, std::int32_t count) {
 
 std::string FormatMeanDisplayText(TimeMs sum, std::int32_t count, LapPrecision precision) {
   return Rounded(RoundedMean(sum, count), precision, 4);
+}
+
+std::string FormatAverageText64(std::uint64_t ms, LapPrecision precision) { return Rounded(ms, precision, 1); }
+
+std::string FormatDisplayText64(std::uint64_t ms, LapPrecision precision) { return Truncated(ms, precision, 4); }
+
+std::uint64_t RoundedMean64(std::uint64_t sum, std::uint64_t count) {
+  // floor(sum / count + 0.5) without the rounding of a double division.
+  return count > 0 ? sum / count + (sum % count >= count - sum % count ? 1 : 0) : 0;
+}
+
+std::string FormatMeanDisplayText64(std::uint64_t sum, std::uint64_t count, LapPrecision precision) {
+  return Rounded(RoundedMean64(sum, count), precision, 4);
 }
 
 std::string ZeroDisplayText(LapPrecision precision) { return FormatDisplayText(0, precision); }

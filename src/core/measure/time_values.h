@@ -39,6 +39,12 @@ std::string FormatLiveText(TimeMs ms, LapPrecision precision);
 std::string FormatMeanDisplayText(TimeMs sum, std::int32_t count, LapPrecision precision);
 // floor(sum / count + 0.5) in double precision; 0 when count is below 1.
 TimeMs RoundedMean(TimeMs sum, std::int32_t count);
+// The same forms for 64-bit durations: sums over many laps and graph axes pass 1193 hours.
+std::string FormatAverageText64(std::uint64_t ms, LapPrecision precision);
+std::string FormatDisplayText64(std::uint64_t ms, LapPrecision precision);
+// floor(sum / count + 0.5) in integers; 0 when count is 0.
+std::uint64_t RoundedMean64(std::uint64_t sum, std::uint64_t count);
+std::string FormatMeanDisplayText64(std::uint64_t sum, std::uint64_t count, LapPrecision precision);
 // "0000:00:00.000" and its shorter forms.
 std::string ZeroDisplayText(LapPrecision precision);
 

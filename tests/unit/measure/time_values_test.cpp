@@ -145,6 +145,29 @@ TEST(RoundedMean, RoundsHalfUpAndGuardsTheCount) {
   EXPECT_EQ(RoundedMean(77, -1), 0u);
 }
 
+// The 64-bit forms agree with the 32-bit ones in their range and carry on past it.
+TEST(SixtyFourBitForms, AgreeInRangeAndGoBeyond) {
+  for (const TimeMs ms : {0u, 999u, 59995u, 3599950u, 4294967295u}) {
+    for (LapPrecision p = -1; p <= 4; ++p) {
+      EXPECT_EQ(FormatAverageText64(ms, p), FormatAverageText(ms, p)) << ms << " " << p;
+      EXPECT_EQ(FormatDisplayText64(ms, p), FormatDisplayText(ms, p)) << ms << " " << p;
+      for (const std::int32_t count : {1, 2, 3, 7}) {
+        EXPECT_EQ(FormatMeanDisplayText64(ms, static_cast<std::uint64_t>(count), p),
+                  FormatMeanDisplayText(ms, count, p));
+      }
+    }
+  }
+  EXPECT_EQ(FormatDisplayText64(4294967296u, 0), "1193:02:47.296");
+  EXPECT_EQ(FormatAverageText64(4298400000u, 1), "1194:00:00.00");
+  EXPECT_EQ(FormatDisplayText64(36000000000000u, 3), "10000000:00:00");
+  EXPECT_EQ(FormatMeanDisplayText64(3 * 4294967295ull, 2, 0), "1789:34:10.943");  // 6442450942.5 goes up
+  EXPECT_EQ(FormatMeanDisplayText64(99, 0, 1), "0000:00:00.00");
+  EXPECT_EQ(RoundedMean64(5, 2), 3u);
+  EXPECT_EQ(RoundedMean64(4, 3), 1u);
+  EXPECT_EQ(RoundedMean64(~0ull, ~0ull - 1), 1u);  // no overflow in the remainder test
+  EXPECT_EQ(RoundedMean64(7, 0), 0u);
+}
+
 TEST(TimeMs, TickDifferencesWrap) {
   const TimeMs before = 4294967000u;
   const TimeMs after = 704u;  // 1000 ms later, across the wrap of the counter
