@@ -17,6 +17,7 @@
 #include "core/measure/history.h"
 #include "core/measure/lap_record.h"
 #include "core/results/column_order.h"
+#include "core/results/unicode_text.h"
 
 namespace kronlet {
 
@@ -32,10 +33,6 @@ inline constexpr double kColumnWidthMax = 255.0;
 std::string ColumnName(std::int32_t column);
 // "B7" for row 7, column 2.
 std::string CellAddress(std::int32_t row, std::int32_t column);
-
-// Character widths of a text as a spreadsheet program counts them for column widths: wide and
-// full-width characters count two, every other character one.
-std::size_t DisplayWidth(std::string_view utf8);
 
 struct CellStyle {
   std::string numberFormat;  // empty: the general format
