@@ -114,6 +114,21 @@ TEST(Worksheet, RangesTakeTheirCornersInAnyOrderAndStopAtTheSheet) {
   EXPECT_EQ(sheet.Rows().begin()->first, 2);
 }
 
+TEST(ColumnOrder, FromTheStoredPositions) {
+  const struct {
+    std::array<std::int32_t, kLapColumnCount> positions;
+    ColumnOrder order;
+  } cases[] = {
+      {{0, 1, 2, 3, 4, 5}, kLogicalColumnOrder},
+      {{1, 2, 3, 4, 5, 0}, {5, 0, 1, 2, 3, 4}},  // the average moved to the front
+      {{5, 4, 3, 2, 1, 0}, {5, 4, 3, 2, 1, 0}},
+      {{0, 0, 2, 3, 4, 5}, kLogicalColumnOrder},  // damaged: a position twice
+      {{0, 1, 2, 3, 4, 6}, kLogicalColumnOrder},
+      {{-1, 1, 2, 3, 4, 5}, kLogicalColumnOrder},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ColumnOrderFromPositions(c.positions), c.order);
+}
+
 // --- Result sheets ---
 
 LapRow Row(std::array<std::string, kLapColumnCount> texts) {
