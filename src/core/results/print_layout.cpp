@@ -91,7 +91,9 @@ bool PrintLayout::LayOutRun(int run) {
   // Date line, then the title wrapped in the page's width.
   const std::int32_t titleLine = std::max(1, measurer_.LineHeight(LayoutFont::PrintTitle));
   g.titleTop = page_.top + line_ + d.dateTitle;
-  for (const std::string_view line : WrapText(measurer_, LayoutFont::PrintTitle, source.title, pageWidth)) {
+  // A title with more lines than the paper holds leaves no room anyway: stop wrapping there.
+  const auto titleLines = static_cast<std::size_t>(std::max(0, page_.bottom - g.titleTop) / titleLine + 1);
+  for (const std::string_view line : WrapText(measurer_, LayoutFont::PrintTitle, source.title, pageWidth, titleLines)) {
     g.titleLines.emplace_back(line);
   }
   const std::int64_t titleBottom = g.titleTop + static_cast<std::int64_t>(g.titleLines.size()) * titleLine;

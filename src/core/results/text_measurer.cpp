@@ -34,21 +34,34 @@ void WrapParagraph(const TextMeasurer& measurer, LayoutFont font, std::string_vi
     return;
   }
   while (!paragraph.empty() && lines.size() < maxLines) {
-    if (measurer.Width(font, paragraph) <= width) {
-      lines.push_back(paragraph);
-      return;
+    // Only a prefix can go on this line: look no further than a prefix of whole characters that is
+    // already too wide, so that a long text costs in proportion to its lines.
+    std::size_t scanned = 0;
+    for (std::size_t characters = 64;; characters *= 2) {
+      scanned = 0;
+      for (std::size_t k = 0; k < characters && scanned < paragraph.size(); ++k) NextCodePoint(paragraph, scanned);
+      if (measurer.Width(font, paragraph.substr(0, scanned)) > width) break;
+      if (scanned == paragraph.size()) {
+        lines.push_back(paragraph);
+        return;
+      }
     }
+    const std::string_view scan = paragraph.substr(0, scanned);
     // Where a line may end: after spaces, and before or after a wide character; and, for a word
     // wider than the line, after any character.
     std::vector<std::size_t> breaks, characters;
     bool previousWide = false;
-    for (std::size_t i = 0; i < paragraph.size();) {
+    for (std::size_t i = 0; i < scan.size();) {
       const std::size_t begin = i;
-      const bool wide = IsWideCharacter(NextCodePoint(paragraph, i));
+      const bool wide = IsWideCharacter(NextCodePoint(scan, i));
       if (begin > 0 && (wide || previousWide) && (breaks.empty() || breaks.back() != begin)) breaks.push_back(begin);
-      if (IsSpace(paragraph[begin]) && (i == paragraph.size() || !IsSpace(paragraph[i]))) breaks.push_back(i);
+      if (IsSpace(scan[begin]) && (i == scan.size() || !IsSpace(scan[i]))) breaks.push_back(i);
       characters.push_back(i);
       previousWide = wide;
+    }
+    if (scan.size() < paragraph.size() && (breaks.empty() || breaks.back() != scan.size())) {
+      std::size_t next = scan.size();
+      if (previousWide || IsWideCharacter(NextCodePoint(paragraph, next))) breaks.push_back(scan.size());
     }
     std::size_t end = LargestFitting(breaks, [&](std::size_t b) {
       const std::string_view line = TrimEnd(paragraph.substr(0, b));

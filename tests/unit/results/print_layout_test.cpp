@@ -222,6 +222,7 @@ TEST(PrintLayout, NoRoomForALineOrForTheColumns) {
       {"bottom margin past the top", with([](auto& d) { d.bottom = 32767; }), "t", PrintLayout::Status::NoRoom},
       {"column gaps wider than the page", with([](auto& d) { d.column = 400; }), "t", PrintLayout::Status::NoRoom},
       {"a title taller than the page", {}, std::string(5000, 'T'), PrintLayout::Status::NoRoom},
+      {"a title of a million characters", {}, std::string(1000000, 'T'), PrintLayout::Status::NoRoom},
       {"stored distances out of range", with([](auto& d) { d.left = -500, d.top = -1, d.line = 99999; }), "t",
        PrintLayout::Status::Ok},
   };
