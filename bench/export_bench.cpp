@@ -150,10 +150,11 @@ void BM_GraphPaintLists(benchmark::State& state) {
     const GraphPointRange range = model.PointsIn(left, left + 1000);
     const std::vector<std::size_t> line = model.LinePoints(range);
     const std::vector<std::size_t> markers = model.MarkerPoints(range);
-    drawn = line.size() + markers.size();
+    const std::vector<std::size_t> columns = model.ColumnStarts(range);
+    drawn = line.size() + markers.size() + columns.size();
     benchmark::DoNotOptimize(drawn);
   }
-  state.counters["line_and_markers"] = static_cast<double>(drawn);
+  state.counters["items"] = static_cast<double>(drawn);
   state.SetLabel(zoomed ? "zoomed" : "fitted");
 }
 BENCHMARK(BM_GraphPaintLists)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -212,6 +212,15 @@ std::vector<std::size_t> CGraphModel::MarkerPoints(GraphPointRange range) const 
   return markers;
 }
 
+std::vector<std::size_t> CGraphModel::ColumnStarts(GraphPointRange range) const {
+  std::vector<std::size_t> starts;
+  range.end = std::min(range.end, points_.size());
+  for (std::size_t i = range.first; i < range.end; ++i) {
+    if (i == range.first || points_[i].x != points_[i - 1].x) starts.push_back(i);
+  }
+  return starts;
+}
+
 GraphTip CGraphModel::TipAt(std::int32_t x, std::int32_t y) const {
   const GraphPointRange range = PointsIn(x, x + 1);
   for (std::size_t i = range.first; i < range.end; ++i) {

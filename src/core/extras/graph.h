@@ -139,6 +139,9 @@ class CGraphModel {
   std::vector<std::size_t> LinePoints(GraphPointRange range) const;
   // The markers of a range, each spot once.
   std::vector<std::size_t> MarkerPoints(GraphPointRange range) const;
+  // The first point of each column of a range: one grid line a column is the same line drawn once,
+  // and names that share a column would only be written over each other.
+  std::vector<std::size_t> ColumnStarts(GraphPointRange range) const;
 
   // --- Pointer ---
   // The tip for a position in the drawing (the pointer plus the scroll position).

@@ -313,6 +313,8 @@ TEST(GraphPainting, PartsOfTheDrawingAndCrowdedColumns) {
   EXPECT_EQ(all.end, 100u);
   EXPECT_EQ(model.LinePoints(all).size(), 100u) << "one point a column: nothing to drop";
   EXPECT_EQ(model.MarkerPoints(all).size(), 100u);
+  EXPECT_EQ(model.ColumnStarts(all).size(), 100u);
+  EXPECT_EQ(model.ColumnStarts(part), (std::vector<std::size_t>{22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35}));
   const GraphPointRange none = model.PointsIn(2000, 2100);
   EXPECT_EQ(none.end - none.first, 1u) << "only the last point, whose line could enter";
 
@@ -337,6 +339,7 @@ TEST(GraphPainting, PartsOfTheDrawingAndCrowdedColumns) {
   EXPECT_EQ(shownHighest, highest);
   const std::vector<std::size_t> markers = crowded.MarkerPoints(crowded.PointsIn(0, 400));
   EXPECT_EQ(static_cast<std::int32_t>(markers.size()), lowest - highest + 1) << "every height in between is taken";
+  EXPECT_EQ(crowded.ColumnStarts(crowded.PointsIn(0, 400)), std::vector<std::size_t>{0});
 }
 
 TEST(GraphScroll, NeverPassesTheDrawing) {
