@@ -23,8 +23,12 @@ LapRows MeasuredRows(int count) {
     LapRow& row = rows[static_cast<std::size_t>(r)];
     const TimeMs lap = 1000u + static_cast<TimeMs>((r * 7919) % 60000);
     split += lap;
-    row.texts = {"ラップ" + std::to_string(r + 1), "09:00:00.00", "09:00:01.23", FormatLapText(split, 0),
-                 FormatLapText(lap, 0), FormatAverageText(split / static_cast<TimeMs>(r + 1), 0)};
+    row.texts = {"ラップ" + std::to_string(r + 1),
+                 "09:00:00.00",
+                 "09:00:01.23",
+                 FormatLapText(split, 0),
+                 FormatLapText(lap, 0),
+                 FormatAverageText(split / static_cast<TimeMs>(r + 1), 0)};
     row.data.SetValue(lap);
   }
   return rows;

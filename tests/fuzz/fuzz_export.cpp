@@ -55,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ResultSheet sheet = BuildListWorkbook(source, layout, rows)[0];
   for (std::size_t r = 0; r < rows.size() && layout.dataRow + 1 + static_cast<std::int64_t>(r) <= kSheetRows; ++r) {
     for (int i = 0; i < kLapColumnCount; ++i) {
-      const SheetCell* cell = sheet.sheet.Find(layout.dataRow + 1 + static_cast<std::int32_t>(r), layout.dataColumn + i);
-      if (cell == nullptr || cell->text != rows[r].texts[static_cast<std::size_t>(source.order[static_cast<std::size_t>(i)])]) {
+      const SheetCell* cell =
+          sheet.sheet.Find(layout.dataRow + 1 + static_cast<std::int32_t>(r), layout.dataColumn + i);
+      if (cell == nullptr ||
+          cell->text != rows[r].texts[static_cast<std::size_t>(source.order[static_cast<std::size_t>(i)])]) {
         __builtin_trap();
       }
       const CellValue value = InterpretCellText(cell->text, sheet.sheet.StyleOf(*cell).numberFormat);

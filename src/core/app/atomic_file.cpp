@@ -111,8 +111,7 @@ bool AtomicReplacement::Commit() {
   return true;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
-                         std::error_code* error) {
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, std::error_code* error) {
   const auto fail = [error](std::error_code code) {
     if (error != nullptr) *error = code;
     return false;

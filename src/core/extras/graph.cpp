@@ -142,8 +142,8 @@ void CGraphModel::Layout(const TextMeasurer& measurer) {
   const std::int64_t spacing = n > 0 ? (w - plotLeft) / n : 0;
   const auto heightOf = [&](std::uint64_t ms) -> std::int64_t {
     if (top == 0) return 0;
-    const auto up = static_cast<std::int64_t>(static_cast<double>(plotHeight) * static_cast<double>(ms) /
-                                              static_cast<double>(top));
+    const auto up =
+        static_cast<std::int64_t>(static_cast<double>(plotHeight) * static_cast<double>(ms) / static_cast<double>(top));
     return std::clamp<std::int64_t>(up, 0, plotHeight);
   };
   std::int32_t halfThickness = 0;
@@ -178,7 +178,8 @@ GraphPointRange CGraphModel::PointsIn(std::int32_t left, std::int32_t right) con
   const auto byX = [](const CGraphData& p, std::int64_t x) { return p.x < x; };
   auto first = std::lower_bound(points_.begin(), points_.end(), static_cast<std::int64_t>(left) - reach_, byX);
   auto end = std::lower_bound(first, points_.end(), static_cast<std::int64_t>(right) + reach_, byX);
-  GraphPointRange range{static_cast<std::size_t>(first - points_.begin()), static_cast<std::size_t>(end - points_.begin())};
+  GraphPointRange range{static_cast<std::size_t>(first - points_.begin()),
+                        static_cast<std::size_t>(end - points_.begin())};
   if (range.first > 0) --range.first;
   if (range.end < points_.size()) ++range.end;
   return range;

@@ -94,7 +94,7 @@ struct GraphTip {
   enum class Kind { None, Point, Name };
   Kind kind = Kind::None;  // None: hide the tip
   std::size_t index = 0;
-  std::string text;        // may be empty for a hit (an untimed point, an unnamed row)
+  std::string text;          // may be empty for a hit (an untimed point, an unnamed row)
   bool nameColours = false;  // a name's tip stands on light green
 };
 

@@ -63,8 +63,8 @@ std::vector<PrintRun> HistoryRuns(std::string_view title, const std::vector<cons
 PrintLayout::PrintLayout(PrintSetup setup, std::vector<PrintRun> runs, const TextMeasurer& measurer)
     : setup_(std::move(setup)), runs_(std::move(runs)), measurer_(measurer) {
   AppSettings::Print& d = setup_.distances;
-  for (std::int32_t* value : {&d.left, &d.top, &d.right, &d.bottom, &d.dateTitle, &d.titleItem, &d.itemLine,
-                              &d.line, &d.linePage, &d.column}) {
+  for (std::int32_t* value : {&d.left, &d.top, &d.right, &d.bottom, &d.dateTitle, &d.titleItem, &d.itemLine, &d.line,
+                              &d.linePage, &d.column}) {
     *value = Distance(*value);
   }
   if (!IsColumnPermutation(setup_.order)) setup_.order = kLogicalColumnOrder;
@@ -99,7 +99,8 @@ bool PrintLayout::LayOutRun(int run) {
   const std::int64_t titleBottom = g.titleTop + static_cast<std::int64_t>(g.titleLines.size()) * titleLine;
   const std::int64_t headingTop = titleBottom + d.titleItem;
   const std::int64_t firstRowTop = headingTop + line_ + d.itemLine;
-  const std::int64_t rowLimit = static_cast<std::int64_t>(page_.bottom) - line_ - d.linePage;  // N.top - LINEPAGE
+  // Rows end above the page number line, less the gap kept above it.
+  const std::int64_t rowLimit = static_cast<std::int64_t>(page_.bottom) - line_ - d.linePage;
   if (firstRowTop + line_ > rowLimit) return false;
   g.headingTop = static_cast<std::int32_t>(headingTop);
   const auto y0 = static_cast<std::int32_t>(firstRowTop);

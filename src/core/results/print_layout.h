@@ -41,9 +41,9 @@ struct PrintTextItem {
 };
 
 struct PrintPage {
-  int run = 0;      // which run of pages (history entry) the page belongs to
-  int number = 1;   // 1-based within its run
-  int count = 1;    // pages of its run
+  int run = 0;     // which run of pages (history entry) the page belongs to
+  int number = 1;  // 1-based within its run
+  int count = 1;   // pages of its run
   std::vector<PrintTextItem> items;
 };
 
@@ -54,10 +54,10 @@ struct PrintRun {
 };
 
 struct PrintSetup {
-  std::string date;                   // "YYYY/MM/DD"
-  LapPrecision precision = 0;         // the window's: starting widths of the time columns
+  std::string date;            // "YYYY/MM/DD"
+  LapPrecision precision = 0;  // the window's: starting widths of the time columns
   ColumnOrder order = kLogicalColumnOrder;
-  AppSettings::Print distances;       // margins and gaps; values outside 0..32767 are brought into it
+  AppSettings::Print distances;        // margins and gaps; values outside 0..32767 are brought into it
   std::int32_t paperWidth = kA4Width;  // the printer's paper, 0.1 mm
   std::int32_t paperHeight = kA4Height;
 };
@@ -118,7 +118,7 @@ class PrintLayout {
   std::vector<PrintRun> runs_;
   const TextMeasurer& measurer_;
   Status status_ = Status::Ok;
-  PrintRect page_;        // P: the paper less the margins
+  PrintRect page_;         // the paper less the margins
   std::int32_t line_ = 0;  // body line height
   std::vector<RunGeometry> geometry_;
   std::vector<PageRange> pages_;

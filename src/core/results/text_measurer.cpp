@@ -68,7 +68,8 @@ void WrapParagraph(const TextMeasurer& measurer, LayoutFont font, std::string_vi
       return !line.empty() && measurer.Width(font, line) <= width;
     });
     if (end == 0) {
-      end = LargestFitting(characters, [&](std::size_t b) { return measurer.Width(font, paragraph.substr(0, b)) <= width; });
+      end = LargestFitting(characters,
+                           [&](std::size_t b) { return measurer.Width(font, paragraph.substr(0, b)) <= width; });
       if (end == 0) end = characters.front();
     }
     lines.push_back(TrimEnd(paragraph.substr(0, end)));

@@ -26,7 +26,8 @@ bool ReadDigits(std::string_view text, std::size_t pos, std::size_t count, std::
 
 std::string ColumnName(std::int32_t column) {
   std::string name;
-  for (std::int64_t c = column; c > 0; c = (c - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
+  for (std::int64_t c = column; c > 0; c = (c - 1) / 26)
+    name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
   return name;
 }
 
@@ -196,13 +197,16 @@ std::array<std::string, kLapColumnCount> ListHeadings() {
 ResultSheet BuildResultSheet(std::string name, const SheetSource& source, const ExportLayout& layout,
                              std::size_t rowCount, const RowTextsAt& rowTexts) {
   const ColumnOrder order = IsColumnPermutation(source.order) ? source.order : kLogicalColumnOrder;
-  const auto logical = [&order](std::int32_t position) { return static_cast<std::size_t>(order[static_cast<std::size_t>(position)]); };
+  const auto logical = [&order](std::int32_t position) {
+    return static_cast<std::size_t>(order[static_cast<std::size_t>(position)]);
+  };
   const std::int32_t top = layout.dataRow;
   const std::int32_t left = layout.dataColumn;
   const std::int32_t right = left + kLapColumnCount - 1;
   // The last row of the block; rows of the list below the sheet's end are not written.
   const std::int64_t wanted = static_cast<std::int64_t>(top) + static_cast<std::int64_t>(rowCount);
-  const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(std::clamp(layout.sheetRows, 1, kSheetRows), wanted));
+  const auto last =
+      static_cast<std::int32_t>(std::min<std::int64_t>(std::clamp(layout.sheetRows, 1, kSheetRows), wanted));
 
   ResultSheet result{Worksheet(std::move(name)), wanted - last};
   Worksheet& sheet = result.sheet;
@@ -227,11 +231,10 @@ ResultSheet BuildResultSheet(std::string name, const SheetSource& source, const 
   return result;
 }
 
-std::vector<ResultSheet> BuildListWorkbook(const SheetSource& source, const ExportLayout& layout,
-                                           const LapRows& rows) {
+std::vector<ResultSheet> BuildListWorkbook(const SheetSource& source, const ExportLayout& layout, const LapRows& rows) {
   std::vector<ResultSheet> sheets;
-  sheets.push_back(BuildResultSheet("Sheet1", source, layout, rows.size(),
-                                    [&rows](std::size_t r) -> const auto& { return rows[r].texts; }));
+  sheets.push_back(BuildResultSheet(
+      "Sheet1", source, layout, rows.size(), [&rows](std::size_t r) -> const auto& { return rows[r].texts; }));
   return sheets;
 }
 
@@ -245,8 +248,9 @@ std::vector<ResultSheet> BuildHistoryWorkbook(const SheetSource& source, const E
   const std::string prefix(LoadText(kTextHistory));
   for (std::size_t e = 0; e < entries.size(); ++e) {
     const std::vector<LapRow> rows = entries[e]->Rows();
-    sheets.push_back(BuildResultSheet(prefix + std::to_string(e + 1), source, layout, rows.size(),
-                                      [&rows](std::size_t r) -> const auto& { return rows[r].texts; }));
+    sheets.push_back(BuildResultSheet(
+        prefix + std::to_string(e + 1), source, layout,
+        rows.size(), [&rows](std::size_t r) -> const auto& { return rows[r].texts; }));
   }
   return sheets;
 }

@@ -147,8 +147,7 @@ ResultSheet BuildResultSheet(std::string name, const SheetSource& source, const 
                              std::size_t rowCount, const RowTextsAt& rowTexts);
 
 // The workbook of a lap list: one sheet.
-std::vector<ResultSheet> BuildListWorkbook(const SheetSource& source, const ExportLayout& layout,
-                                           const LapRows& rows);
+std::vector<ResultSheet> BuildListWorkbook(const SheetSource& source, const ExportLayout& layout, const LapRows& rows);
 // The workbook of a history: one sheet per entry, named "履歴1", "履歴2", ...; one empty sheet
 // when there is no entry.
 std::vector<ResultSheet> BuildHistoryWorkbook(const SheetSource& source, const ExportLayout& layout,

@@ -59,9 +59,7 @@ class Workbook {
   std::map<std::tuple<std::string, bool, bool>, lxw_format*> formats_;
 };
 
-std::string Failure(const std::string& where, lxw_error error) {
-  return where + ": " + lxw_strerror(error);
-}
+std::string Failure(const std::string& where, lxw_error error) { return where + ": " + lxw_strerror(error); }
 
 // Writes one sheet; returns an empty text or why it failed.
 std::string WriteSheet(Workbook& workbook, const Worksheet& sheet) {
@@ -86,8 +84,8 @@ std::string WriteSheet(Workbook& workbook, const Worksheet& sheet) {
       }
       const CellValue value = InterpretCellText(*text, style.numberFormat);
       const std::string& numberFormat = value.kind == CellValue::Kind::Time ? value.format : style.numberFormat;
-      lxw_format* format = cell.style == 0 && value.kind != CellValue::Kind::Time ? nullptr
-                                                                                 : workbook.Format(style, numberFormat);
+      lxw_format* format =
+          cell.style == 0 && value.kind != CellValue::Kind::Time ? nullptr : workbook.Format(style, numberFormat);
       const std::string address = where + ", cell " + CellAddress(row, cell.column);
       if (format == nullptr && (cell.style != 0 || value.kind == CellValue::Kind::Time)) {
         return address + ": the cell format could not be made";
@@ -99,12 +97,8 @@ std::string WriteSheet(Workbook& workbook, const Worksheet& sheet) {
         case CellValue::Kind::Blank:
           if (format != nullptr) e = worksheet_write_blank(ws, r, c, format);
           break;
-        case CellValue::Kind::Text:
-          e = worksheet_write_string(ws, r, c, text->c_str(), format);
-          break;
-        case CellValue::Kind::Time:
-          e = worksheet_write_number(ws, r, c, value.days, format);
-          break;
+        case CellValue::Kind::Text: e = worksheet_write_string(ws, r, c, text->c_str(), format); break;
+        case CellValue::Kind::Time: e = worksheet_write_number(ws, r, c, value.days, format); break;
       }
       if (e != LXW_NO_ERROR) return Failure(address, e);
     }

@@ -24,11 +24,11 @@ TEST(GraphAxis, MaximumAndStep) {
       {15000, 3, 20 * kS, 4000},
       {60000, 0, kMin, 12000},  // exactly a minute stays
       {60000, 2, kMin, 12000},
-      {120000, 0, 3 * kMin, 36000},  // two whole minutes move up one
-      {5400000, 0, 90 * kMin, 18 * kMin},   // 1:30:00.000 stays
-      {5400010, 0, 2 * kH, 24 * kMin},      // 1:30:00.010
-      {5399999, 0, 90 * kMin, 18 * kMin},   // 1:29:59.999
-      {5400005, 0, 5400005, 1080001},       // half past to the hundredth
+      {120000, 0, 3 * kMin, 36000},        // two whole minutes move up one
+      {5400000, 0, 90 * kMin, 18 * kMin},  // 1:30:00.000 stays
+      {5400010, 0, 2 * kH, 24 * kMin},     // 1:30:00.010
+      {5399999, 0, 90 * kMin, 18 * kMin},  // 1:29:59.999
+      {5400005, 0, 5400005, 1080001},      // half past to the hundredth
       {3600000, 0, kH, 12 * kMin},
       {3600001, 0, 90 * kMin, 18 * kMin},
       {36000000, 0, 10 * kH, 2 * kH},
@@ -62,7 +62,8 @@ TEST(GraphAxis, LabelsAreOnePrecisionCoarser) {
   EXPECT_EQ(labels(15000, 0),
             (std::vector<std::string>{"0:00:03.20", "0:00:06.40", "0:00:09.60", "0:00:12.80", "0:00:16.00"}));
   EXPECT_EQ(labels(15000, 2), (std::vector<std::string>{"0:00:04", "0:00:08", "0:00:12", "0:00:16", "0:00:20"}));
-  EXPECT_EQ(labels(15000, 1), (std::vector<std::string>{"0:00:03.2", "0:00:06.4", "0:00:09.6", "0:00:12.8", "0:00:16.0"}));
+  EXPECT_EQ(labels(15000, 1),
+            (std::vector<std::string>{"0:00:03.2", "0:00:06.4", "0:00:09.6", "0:00:12.8", "0:00:16.0"}));
   EXPECT_EQ(GraphAxisLabel(1194 * kH, 0), "1194:00:00.00");
   EXPECT_EQ(GraphAxisLabel(9995, 0), "0:00:10.00");  // 995 ms and more carry
   EXPECT_EQ(GraphAxisLabel(9950, 1), "0:00:10.0");
@@ -86,15 +87,33 @@ TEST(GraphStatistics, TimedRowsOnlyAndSixtyFourBitSums) {
     const char* averageText;  // mode 0
     const char* totalText;
   } cases[] = {
-      {"an untimed row is left out", {Lap("a", 10000), Lap("b", 20000), Lap("c", 30000), Lap("d", 0, false)},
-       3, 60000, 20000, 30000, "0000:00:20.000", "0000:01:00.000"},
-      {"the mean rounds half up to hundredths", {Lap("a", 12340), Lap("b", 15000), Lap("c", 9990)},
-       3, 37330, 12440, 15000, "0000:00:12.443", "0000:00:37.330"},
+      {"an untimed row is left out",
+       {Lap("a", 10000), Lap("b", 20000), Lap("c", 30000), Lap("d", 0, false)},
+       3,
+       60000,
+       20000,
+       30000,
+       "0000:00:20.000",
+       "0000:01:00.000"},
+      {"the mean rounds half up to hundredths",
+       {Lap("a", 12340), Lap("b", 15000), Lap("c", 9990)},
+       3,
+       37330,
+       12440,
+       15000,
+       "0000:00:12.443",
+       "0000:00:37.330"},
       {"5 ms goes up", {Lap("a", 5)}, 1, 5, 10, 5, "0000:00:00.005", "0000:00:00.005"},
       {"every lap 0 ms", {Lap("a", 0), Lap("b", 0)}, 2, 0, 0, 0, "0000:00:00.000", "0000:00:00.000"},
       {"nothing timed", {Lap("a", 0, false)}, 0, 0, 0, 0, "0000:00:00.000", "0000:00:00.000"},
-      {"laps past 1193 hours together", {Lap("a", kMaxTimeMs), Lap("b", kMaxTimeMs)},
-       2, 8589934590ull, 4294967300ull, kMaxTimeMs, "1193:02:47.295", "2386:05:34.590"},
+      {"laps past 1193 hours together",
+       {Lap("a", kMaxTimeMs), Lap("b", kMaxTimeMs)},
+       2,
+       8589934590ull,
+       4294967300ull,
+       kMaxTimeMs,
+       "1193:02:47.295",
+       "2386:05:34.590"},
   };
   FixedMeasurer measurer;
   for (const auto& c : cases) {
@@ -115,10 +134,10 @@ TEST(GraphStatistics, TimedRowsOnlyAndSixtyFourBitSums) {
   EXPECT_EQ(coarse.TotalText(), "0000:00:03.98");
 }
 
-// Three laps of the specification's example in a 400 x 300 drawing, labels 6 pixels a character and
+// Laps of 12.34, 15.00 and 9.99 seconds in a 400 x 300 drawing, labels 6 pixels a character and
 // 11 high, names 8 a character and 12 high.
-CGraphModel ThreeLapGraph(const FixedMeasurer& measurer, LapRows rows = {Lap("ラップ1", 12340), Lap("ラップ2", 15000),
-                                                                        Lap("ラップ3", 9990)}) {
+CGraphModel ThreeLapGraph(const FixedMeasurer& measurer,
+                          LapRows rows = {Lap("ラップ1", 12340), Lap("ラップ2", 15000), Lap("ラップ3", 9990)}) {
   CGraphModel model(0);
   model.Rebuild(rows, measurer);
   model.Fit(400, 300);
@@ -314,7 +333,8 @@ TEST(GraphPainting, PartsOfTheDrawingAndCrowdedColumns) {
   EXPECT_EQ(model.LinePoints(all).size(), 100u) << "one point a column: nothing to drop";
   EXPECT_EQ(model.MarkerPoints(all).size(), 100u);
   EXPECT_EQ(model.ColumnStarts(all).size(), 100u);
-  EXPECT_EQ(model.ColumnStarts(part), (std::vector<std::size_t>{22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35}));
+  EXPECT_EQ(model.ColumnStarts(part),
+            (std::vector<std::size_t>{22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35}));
   const GraphPointRange none = model.PointsIn(2000, 2100);
   EXPECT_EQ(none.end - none.first, 1u) << "only the last point, whose line could enter";
 
@@ -334,7 +354,8 @@ TEST(GraphPainting, PartsOfTheDrawingAndCrowdedColumns) {
   EXPECT_EQ(line.back(), p.size() - 1);
   std::int32_t lowest = p[0].y, highest = p[0].y, shownLowest = p[0].y, shownHighest = p[0].y;
   for (const CGraphData& point : p) lowest = std::max(lowest, point.y), highest = std::min(highest, point.y);
-  for (const std::size_t i : line) shownLowest = std::max(shownLowest, p[i].y), shownHighest = std::min(shownHighest, p[i].y);
+  for (const std::size_t i : line)
+    shownLowest = std::max(shownLowest, p[i].y), shownHighest = std::min(shownHighest, p[i].y);
   EXPECT_EQ(shownLowest, lowest);
   EXPECT_EQ(shownHighest, highest);
   const std::vector<std::size_t> markers = crowded.MarkerPoints(crowded.PointsIn(0, 400));

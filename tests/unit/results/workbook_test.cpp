@@ -10,7 +10,7 @@ namespace {
 
 TEST(Workbook, ColumnNamesAndAddresses) {
   const std::pair<std::int32_t, const char*> cases[] = {
-      {1, "A"},    {26, "Z"},    {27, "AA"},   {47, "AU"},    {52, "AZ"}, {53, "BA"},
+      {1, "A"},    {26, "Z"},   {27, "AA"},   {47, "AU"},     {52, "AZ"}, {53, "BA"},
       {256, "IV"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}, {0, ""},    {-3, ""},
   };
   for (const auto& [column, name] : cases) EXPECT_EQ(ColumnName(column), name) << column;
@@ -326,7 +326,8 @@ TEST(WriteWorkbook, AnyFailureLeavesNoFileAndSaysWhy) {
   // A text longer than a cell holds must not vanish from a workbook reported as saved.
   LapRows rows = ThreeLaps();
   rows[1].texts[kColumnName] = std::string(kCellTextMax + 1, 'x');
-  WorkbookWriteResult result = WriteWorkbook(dir / "kept.xlsx", BuildListWorkbook(Source(), MakeExportLayout({}), rows));
+  WorkbookWriteResult result =
+      WriteWorkbook(dir / "kept.xlsx", BuildListWorkbook(Source(), MakeExportLayout({}), rows));
   EXPECT_FALSE(result.ok);
   EXPECT_NE(result.reason.find("A4"), std::string::npos) << result.reason;
   EXPECT_EQ(testing::ReadBytes(dir / "kept.xlsx"), "old");
