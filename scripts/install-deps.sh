@@ -8,6 +8,7 @@ packages=(
   libx11-dev libxi-dev libxtst-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk openbox valgrind
+  python3-openpyxl libreoffice-calc-nogui poppler-utils
 )
 
 missing=()

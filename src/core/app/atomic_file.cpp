@@ -50,40 +50,80 @@ void SyncDirectory(const std::filesystem::path& dir) {
   ::close(fd);
 }
 
+// Flushes a written file to disk; returns 0 or the error number.
+int SyncFile(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int code = ::fsync(fd) != 0 ? errno : 0;
+  if (::close(fd) != 0 && code == 0) code = errno;
+  return code;
+}
+
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
-                         std::error_code* error) {
-  const auto fail = [error](int code) {
-    if (error != nullptr) *error = std::error_code(code, std::generic_category());
-    return false;
-  };
+AtomicReplacement::AtomicReplacement(const std::filesystem::path& path) {
+  const auto fail = [this](int code) { error_ = std::error_code(code, std::generic_category()); };
   std::error_code ignored;
-  std::filesystem::path target = path;
+  target_ = path;
   if (std::filesystem::is_symlink(path, ignored)) {
     std::filesystem::path resolved = std::filesystem::canonical(path, ignored);
-    if (!ignored) target = resolved;
+    if (!ignored) target_ = resolved;
   }
-  if (!target.has_filename()) return fail(EISDIR);
-  const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+  if (!target_.has_filename()) {
+    fail(EISDIR);
+    return;
+  }
+  const std::filesystem::path dir = target_.has_parent_path() ? target_.parent_path() : ".";
 
   struct stat old {};
-  const bool hadOld = ::stat(target.c_str(), &old) == 0;
-  if (hadOld && S_ISDIR(old.st_mode)) return fail(EISDIR);
-
-  std::filesystem::path temporary;
-  const int fd = CreateTemporaryFile(dir, target.filename().string(), temporary);
-  if (fd < 0) return fail(errno);
-  if (hadOld) ::fchmod(fd, old.st_mode & 07777);
-  int code = 0;
-  if (!WriteAll(fd, contents) || ::fsync(fd) != 0) code = errno;
-  if (::close(fd) != 0 && code == 0) code = errno;
-  if (code == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) code = errno;
-  if (code != 0) {
-    ::unlink(temporary.c_str());
-    return fail(code);
+  const bool hadOld = ::stat(target_.c_str(), &old) == 0;
+  if (hadOld && S_ISDIR(old.st_mode)) {
+    fail(EISDIR);
+    return;
   }
-  SyncDirectory(dir);
+
+  const int fd = CreateTemporaryFile(dir, target_.filename().string(), temporary_);
+  if (fd < 0) {
+    fail(errno);
+    return;
+  }
+  pending_ = true;
+  if (hadOld) ::fchmod(fd, old.st_mode & 07777);
+  if (::close(fd) != 0) fail(errno);
+}
+
+AtomicReplacement::~AtomicReplacement() {
+  if (pending_) ::unlink(temporary_.c_str());
+}
+
+bool AtomicReplacement::Commit() {
+  if (!pending_) return false;
+  int code = error_ ? error_.value() : SyncFile(temporary_);
+  if (code == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) code = errno;
+  if (code != 0) {
+    ::unlink(temporary_.c_str());
+    pending_ = false;
+    error_ = std::error_code(code, std::generic_category());
+    return false;
+  }
+  pending_ = false;
+  SyncDirectory(target_.has_parent_path() ? target_.parent_path() : ".");
+  return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, std::error_code* error) {
+  const auto fail = [error](std::error_code code) {
+    if (error != nullptr) *error = code;
+    return false;
+  };
+  AtomicReplacement replacement(path);
+  if (!replacement.ok()) return fail(replacement.error());
+  const int fd = ::open(replacement.TemporaryPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return fail(std::error_code(errno, std::generic_category()));
+  int code = WriteAll(fd, contents) ? 0 : errno;
+  if (::close(fd) != 0 && code == 0) code = errno;
+  if (code != 0) return fail(std::error_code(code, std::generic_category()));
+  if (!replacement.Commit()) return fail(replacement.error());
   if (error != nullptr) error->clear();
   return true;
 }

@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <chrono>
+#include <deque>
+#include <mutex>
 #include <system_error>
+#include <utility>
 
 #include "core/measure/stopwatch.h"
 #include "platform/auto_reset_event.h"
@@ -17,13 +20,30 @@ constexpr std::int32_t kNoLapLimit = 2147483647;
 constexpr auto kRefreshPeriod = std::chrono::milliseconds(10);
 }  // namespace
 
-// The timer and events of one run; they live from the start until the timing thread has ended.
+// The timer and the request queue of one run; they live from the start until the timing thread
+// has ended. Requests keep their order: a resume given just after a suspension, or a stop just
+// after a resume, is carried out in that order however late the timing thread wakes.
 struct CStopwatchEngine::RunObjects {
+  struct Pending {
+    RequestKind kind;
+    std::optional<SharedInstant> at;
+  };
   PeriodicTimer timer;
-  AutoResetEvent stop;
-  AutoResetEvent lap;
-  AutoResetEvent suspend;
-  AutoResetEvent restart;
+  AutoResetEvent wake;
+  std::mutex mutex;
+  std::deque<Pending> requests;  // guarded by mutex
+
+  void Push(Pending request) {
+    {
+      std::lock_guard lock(mutex);
+      requests.push_back(request);
+    }
+    wake.Set();
+  }
+  std::deque<Pending> TakeAll() {
+    std::lock_guard lock(mutex);
+    return std::exchange(requests, {});
+  }
 };
 
 std::int32_t LapLimitFromField(const std::string& text) {
@@ -66,6 +86,8 @@ void CStopwatchEngine::ShowTimes(const std::string& elapsed, const std::string& 
   for (IDisplayTimesListener* listener : displayListeners_) listener->OnDisplayTimes(elapsedText_, lapText_);
 }
 
+void CStopwatchEngine::Request(RequestKind kind, std::optional<SharedInstant> at) { run_->Push({kind, at}); }
+
 void CStopwatchEngine::SetSuspended(bool suspended) {
   suspended_ = suspended;
   host_.ShowRunState(suspended ? RunStateKind::Suspended : RunStateKind::Running);
@@ -85,9 +107,7 @@ bool CStopwatchEngine::StartRunFromRow(int row) {
 bool CStopwatchEngine::StartRunShared(StartKind kind, const SharedInstant& at) {
   if (running_) {
     if (State() == RunStateKind::Suspended) {
-      sharedRestartTick_ = at.tick;
-      sharedRestart_ = true;
-      run_->restart.Set();
+      Request(RequestKind::Restart, at);
       SetSuspended(false);
     }
     return false;
@@ -113,7 +133,6 @@ bool CStopwatchEngine::BeginRun(TimeMs startTick, FileTime startStamp, int fromR
   startKind_ = StartKind::Own;
 
   suspended_ = false;
-  sharedStop_ = sharedLap_ = sharedSuspend_ = sharedRestart_ = false;
   livePending_ = false;
   run_ = std::make_unique<RunObjects>();
   running_ = true;
@@ -139,13 +158,13 @@ bool CStopwatchEngine::BeginRun(TimeMs startTick, FileTime startStamp, int fromR
 
 void CStopwatchEngine::RequestRestart() {
   if (State() != RunStateKind::Suspended) return;
-  run_->restart.Set();
+  Request(RequestKind::Restart);
   SetSuspended(false);
 }
 
 void CStopwatchEngine::RequestSuspend() {
   if (State() != RunStateKind::Running) return;
-  run_->suspend.Set();
+  Request(RequestKind::Suspend);
   SetSuspended(true);
 }
 
@@ -156,7 +175,7 @@ void CStopwatchEngine::RequestLap() {
     StopRun();
     return;
   }
-  run_->lap.Set();
+  Request(RequestKind::Lap);
   Beep(BeepKind::Warning);
 }
 
@@ -168,25 +187,20 @@ void CStopwatchEngine::LapShared(const SharedInstant& at) {
     StopRunShared(at);
     return;
   }
-  sharedLapTick_ = at.tick;
-  sharedLap_ = true;
-  run_->lap.Set();
+  Request(RequestKind::Lap, at);
   Beep(BeepKind::Warning);
 }
 
 void CStopwatchEngine::SuspendShared(const SharedInstant& at) {
   if (State() != RunStateKind::Running) return;
-  sharedSuspendTick_ = at.tick;
-  sharedSuspend_ = true;
-  run_->suspend.Set();
+  Request(RequestKind::Suspend, at);
   SetSuspended(true);
 }
 
-bool CStopwatchEngine::SignalStopAndWait(bool shared) {
+bool CStopwatchEngine::SignalStopAndWait(std::optional<SharedInstant> at) {
   if (!running_ || stopping_) return false;
   stopping_ = true;
-  sharedStop_ = shared;
-  run_->stop.Set();
+  Request(RequestKind::Stop, at);
   // The timing thread's last act runs on this thread and clears running_.
   ui_.PumpUntil([this] { return !running_; });
   thread_.join();
@@ -196,7 +210,7 @@ bool CStopwatchEngine::SignalStopAndWait(bool shared) {
 }
 
 void CStopwatchEngine::StopRun() {
-  if (!SignalStopAndWait(false)) return;
+  if (!SignalStopAndWait(std::nullopt)) return;
   host_.ShowRunState(RunStateKind::Idle);
   host_.NotifyRunStopped();
   Beep(BeepKind::Error);
@@ -208,9 +222,7 @@ void CStopwatchEngine::StopRun() {
 void CStopwatchEngine::StopRunShared(const SharedInstant& at) {
   if (!running_ || stopping_) return;
   host_.EndEventMeasurement();
-  sharedStopTick_ = at.tick;
-  sharedStopStamp_ = at.stamp;
-  if (!SignalStopAndWait(true)) return;
+  if (!SignalStopAndWait(at)) return;
   host_.ShowRunState(RunStateKind::Idle);
   Beep(BeepKind::Error);
   host_.SetLapCountFieldEnabled(true);
@@ -218,7 +230,7 @@ void CStopwatchEngine::StopRunShared(const SharedInstant& at) {
 }
 
 void CStopwatchEngine::EndRunForClose() {
-  if (!SignalStopAndWait(false)) return;
+  if (!SignalStopAndWait(std::nullopt)) return;
   lapCommandCount_ = 0;
 }
 
@@ -242,59 +254,54 @@ void CStopwatchEngine::TimingThread(RunObjects& run, TimeMs startTick, StartKind
   });
   run.timer.Start(kRefreshPeriod);
 
-  enum Signal : std::size_t { kTimer, kStop, kLap, kSuspend, kRestart };
+  enum Signal : std::size_t { kTimer, kRequest };
   for (;;) {
-    const std::size_t signal =
-        WaitForAny({&run.timer, &run.stop, &run.lap, &run.suspend, &run.restart});
+    const std::size_t signal = WaitForAny({&run.timer, &run.wake});
     const TimeMs now = ticks_.Now();
-    switch (signal) {
-      case kTimer:
-        if (!liveDisplaysWanted_) break;
-        if (const auto live = watch.Refresh(now)) PostLiveTimes(live->elapsed, live->lap);
-        break;
-      case kLap: {
-        const TimeMs t = sharedLap_.exchange(false) ? sharedLapTick_.load() : now;
-        const Stopwatch::LapTaken taken = watch.Lap(t);
-        ui_.Post([this, taken] {
-          record_.RecordLap(taken.record.now, taken.record.lapStart, taken.record.runStart);
-          if (taken.frozenLap) ShowLapTime(FormatLiveText(*taken.frozenLap, record_.lapPrecision()));
-        });
-        break;
-      }
-      case kSuspend: {
-        const TimeMs t = sharedSuspend_.exchange(false) ? sharedSuspendTick_.load() : now;
-        if (const auto frozen = watch.Suspend(t)) {
-          ui_.Post([this, frozen = *frozen] {
-            const LapPrecision precision = record_.lapPrecision();
-            ShowTimes(FormatLiveText(frozen.elapsed, precision), FormatLiveText(frozen.lap, precision));
+    if (signal == kTimer) {
+      if (!liveDisplaysWanted_) continue;
+      if (const auto live = watch.Refresh(now)) PostLiveTimes(live->elapsed, live->lap);
+      continue;
+    }
+    for (const RunObjects::Pending& request : run.TakeAll()) {
+      const TimeMs t = request.at ? request.at->tick : now;
+      switch (request.kind) {
+        case RequestKind::Lap: {
+          const Stopwatch::LapTaken taken = watch.Lap(t);
+          ui_.Post([this, taken] {
+            record_.RecordLap(taken.record.now, taken.record.lapStart, taken.record.runStart);
+            if (taken.frozenLap) ShowLapTime(FormatLiveText(*taken.frozenLap, record_.lapPrecision()));
           });
+          break;
         }
-        break;
+        case RequestKind::Suspend:
+          if (const auto frozen = watch.Suspend(t)) {
+            ui_.Post([this, frozen = *frozen] {
+              const LapPrecision precision = record_.lapPrecision();
+              ShowTimes(FormatLiveText(frozen.elapsed, precision), FormatLiveText(frozen.lap, precision));
+            });
+          }
+          break;
+        case RequestKind::Restart:
+          watch.Resume(t);
+          break;
+        case RequestKind::Stop: {
+          const LapTicks last = watch.Stop(t);
+          const FileTime stamp = request.at ? request.at->stamp : clock_();
+          run.timer.Stop();
+          // The last lap, the final displays, auto-save and history run on the user-interface
+          // thread; the run ends there, before this thread returns.
+          ui_.Send([this, last, stamp] {
+            const LapTimes finished = record_.FinishRun(last.now, last.lapStart, last.runStart, stamp);
+            const LapPrecision precision = record_.lapPrecision();
+            ShowTimes(FormatDisplayText(finished.split, precision), FormatDisplayText(finished.lap, precision));
+            running_ = false;
+            suspended_ = false;
+            host_.RunFinished();
+          });
+          return;
+        }
       }
-      case kRestart: {
-        const TimeMs t = sharedRestart_.exchange(false) ? sharedRestartTick_.load() : now;
-        watch.Resume(t);
-        break;
-      }
-      case kStop: {
-        const bool shared = sharedStop_;
-        const LapTicks last = watch.Stop(shared ? sharedStopTick_.load() : now);
-        const FileTime stamp = shared ? sharedStopStamp_.load() : clock_();
-        run.timer.Stop();
-        // The last lap, the final displays, auto-save and history run on the user-interface
-        // thread; the run ends there, before this thread returns.
-        ui_.Send([this, last, stamp] {
-          const LapTimes finished = record_.FinishRun(last.now, last.lapStart, last.runStart, stamp);
-          const LapPrecision precision = record_.lapPrecision();
-          ShowTimes(FormatDisplayText(finished.split, precision), FormatDisplayText(finished.lap, precision));
-          running_ = false;
-          suspended_ = false;
-          host_.RunFinished();
-        });
-        return;
-      }
-      default:
-        break;
     }
   }
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The stopwatch engine of one measurement window. The user-interface thread turns commands into
-// signals (four auto-reset events) and reads two flags; the run's timing thread owns all time
-// arithmetic, refreshes the displays every 10 ms and records laps at the instant it wakes.
+// requests (lap, suspend, resume, stop) that the run's timing thread takes in the order given; the
+// timing thread owns all time arithmetic, refreshes the displays every 10 ms and records each
+// request at the instant it wakes for it (or at the instant an all-window command handed over).
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,6 +111,7 @@ class CStopwatchEngine {
 
  private:
   struct RunObjects;
+  enum class RequestKind { Lap, Suspend, Restart, Stop };
 
   bool BeginRun(TimeMs startTick, FileTime startStamp, int fromRow, bool clearAll, StartKind kind);
   void ShowTimes(const std::string& elapsed, const std::string& lap);
@@ -116,7 +119,9 @@ class CStopwatchEngine {
   void SetSuspended(bool suspended);
   // Signals the stop and waits, dispatching, for the timing thread to finish. False when no run
   // was ended (not running, or a stop of this window already waits).
-  bool SignalStopAndWait(bool shared);
+  bool SignalStopAndWait(std::optional<SharedInstant> at);
+  // Hands a request to the timing thread; `at` is the instant of an all-window command.
+  void Request(RequestKind kind, std::optional<SharedInstant> at = std::nullopt);
   void TimingThread(RunObjects& run, TimeMs startTick, StartKind kind, FileTime startStamp,
                     std::string scheduledText);
   void PostLiveTimes(TimeMs elapsed, TimeMs lap);
@@ -145,18 +150,7 @@ class CStopwatchEngine {
   std::string elapsedText_;
   std::string lapText_;
 
-  // Shared with the timing thread: the instants of the all-window commands, written before their
-  // event is signalled.
-  std::atomic<TimeMs> sharedLapTick_{0};
-  std::atomic<TimeMs> sharedSuspendTick_{0};
-  std::atomic<TimeMs> sharedRestartTick_{0};
-  std::atomic<TimeMs> sharedStopTick_{0};
-  std::atomic<FileTime> sharedStopStamp_{0};
-  std::atomic<bool> sharedStop_{false};
-  std::atomic<bool> sharedLap_{false};
-  std::atomic<bool> sharedSuspend_{false};
-  std::atomic<bool> sharedRestart_{false};
-  // The newest live times, handed over without piling up work on a busy user-interface thread.
+  // Shared with the timing thread.  // The newest live times, handed over without piling up work on a busy user-interface thread.
   std::atomic<TimeMs> liveElapsed_{0};
   std::atomic<TimeMs> liveLap_{0};
   std::atomic<bool> livePending_{false};

@@ -3,6 +3,7 @@
 // takes it.
 
 #include <array>
+#include <cstdint>
 
 #include "core/measure/lap_record.h"
 
@@ -20,6 +21,22 @@ inline bool IsColumnPermutation(const ColumnOrder& order) {
     seen[static_cast<std::size_t>(column)] = true;
   }
   return true;
+}
+
+// The order the COLUMN settings ask for: they hold the display position of each logical column. A
+// damaged setting (not a permutation of 0..5) gives the logical order.
+inline ColumnOrder ColumnOrderFromPositions(const std::array<std::int32_t, kLapColumnCount>& positions) {
+  ColumnOrder order{};
+  std::array<bool, kLapColumnCount> taken{};
+  for (int column = 0; column < kLapColumnCount; ++column) {
+    const std::int32_t position = positions[static_cast<std::size_t>(column)];
+    if (position < 0 || position >= kLapColumnCount || taken[static_cast<std::size_t>(position)]) {
+      return kLogicalColumnOrder;
+    }
+    taken[static_cast<std::size_t>(position)] = true;
+    order[static_cast<std::size_t>(position)] = column;
+  }
+  return order;
 }
 
 }  // namespace kronlet

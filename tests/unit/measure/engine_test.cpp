@@ -259,6 +259,24 @@ TEST_F(EngineTest, ResumeWithTheAllStartTick) {
   EXPECT_EQ(w->Text(0, 4), "0:00:03.000");
 }
 
+// Requests given faster than the timing thread wakes keep their order: a resume just before a stop,
+// or a suspension just after a resume, still counts.
+TEST_F(EngineTest, RequestsGivenBackToBackTakeEffectInTheirOrder) {
+  auto w = NewWindow();
+  ASSERT_TRUE(w->engine.StartRunShared(StartKind::AllWindows, {0, kFileTimeUnixEpoch}));
+  w->engine.SuspendShared({2000, kFileTimeUnixEpoch});
+  w->engine.StartRunShared(StartKind::AllWindows, {7000, kFileTimeUnixEpoch});
+  w->engine.SuspendShared({9000, kFileTimeUnixEpoch});
+  w->engine.StartRunShared(StartKind::AllWindows, {10000, kFileTimeUnixEpoch});
+  w->engine.LapShared({10500, kFileTimeUnixEpoch});
+  w->engine.LapShared({11000, kFileTimeUnixEpoch});
+  w->engine.StopRunShared({12000, kFileTimeUnixEpoch});
+  ASSERT_EQ(w->record.RowCount(), 3) << "every lap counts, however quick";
+  EXPECT_EQ(w->Text(0, 4), "0:00:04.500") << "2 s, then 2 s between the resumes and suspensions, then 0.5 s";
+  EXPECT_EQ(w->Text(1, 4), "0:00:00.500");
+  EXPECT_EQ(w->Text(2, 4), "0:00:01.000");
+}
+
 TEST_F(EngineTest, StartFromRowKeepsTheRowsAbove) {
   auto w = NewWindow();
   for (int r = 0; r < 5; ++r) w->record.EnsureLapRow(r);

@@ -438,6 +438,12 @@ TEST_F(LapRecordTest, SelectionTotals) {
   EXPECT_EQ(record.SelectionMean({1, 7, -1}), "0000:00:00.00");
   EXPECT_EQ(record.SelectionTotal({}), "0000:00:00.00");
   EXPECT_EQ(record.SelectionMean({}), "0000:00:00.00");
+
+  // Sums past the 32-bit range of one value neither wrap nor lose the mean.
+  record.AddLapRow("e", CLapData(kMaxTimeMs), true);
+  record.AddLapRow("f", CLapData(kMaxTimeMs), true);
+  EXPECT_EQ(record.SelectionTotal({4, 5}), "2386:05:34.59");  // 8589934590 ms
+  EXPECT_EQ(record.SelectionMean({4, 5}), "1193:02:47.30");   // 4294967295 ms, .295 rounds up
 }
 
 TEST_F(LapRecordTest, AddNamedRowTakesTheFirstFreeName) {

@@ -140,6 +140,15 @@ TEST(RoundedMean, RoundsHalfUpAndGuardsTheCount) {
   EXPECT_EQ(RoundedMean(77, -1), 0u);
 }
 
+// Sums go on past the range of one lap, up to many thousand hours.
+TEST(SumForms, GoBeyondTheRangeOfOneLap) {
+  EXPECT_EQ(FormatDisplayText(TimeSumMs{4294967296u}, 0), "1193:02:47.296");
+  EXPECT_EQ(FormatAverageText(TimeSumMs{4298400000u}, 1), "1194:00:00.00");
+  EXPECT_EQ(FormatDisplayText(TimeSumMs{36000000000000u}, 3), "10000000:00:00");
+  EXPECT_EQ(FormatMeanDisplayText(3 * TimeSumMs{4294967295u}, 2, 0), "1789:34:10.943");  // 6442450942.5 goes up
+  EXPECT_EQ(FormatMeanDisplayText(99, 0, 1), "0000:00:00.00");
+}
+
 TEST(TimeMs, TickDifferencesWrap) {
   const TimeMs before = 4294967000u;
   const TimeMs after = 704u;  // 1000 ms later, across the wrap of the counter
