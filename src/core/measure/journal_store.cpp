@@ -212,8 +212,11 @@ void JournalStore::WriterLoop() {
     std::uint64_t taken = 0;
     {
       std::unique_lock lock(queue_->mutex);
-      queue_->wake.wait(lock, [&] { return !queue_->work.empty() || !queue_->removals.empty() || queue_->stopping; });
-      if (queue_->work.empty() && queue_->removals.empty()) {
+      queue_->wake.wait(lock, [&] {
+        return !queue_->work.empty() || !queue_->removals.empty() || queue_->requested != queue_->completed ||
+               queue_->stopping;
+      });
+      if (queue_->work.empty() && queue_->removals.empty() && queue_->requested == queue_->completed) {
         queue_->ended = true;
         queue_->done.notify_all();
         return;

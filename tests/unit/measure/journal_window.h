@@ -130,12 +130,20 @@ class JournalWindow {
  public:
   explicit JournalWindow(std::string& bytes, LapPrecision lapPrecision = 1, ClockPrecision clockPrecision = 0,
                          int historyCapacity = 3, std::string title = "計測1")
+      : JournalWindow(std::make_unique<MemorySink>(bytes, &discarded_), lapPrecision, clockPrecision, historyCapacity,
+                      std::move(title)) {}
+
+  explicit JournalWindow(std::unique_ptr<IJournalSink> sink, LapPrecision lapPrecision = 1,
+                         ClockPrecision clockPrecision = 0, int historyCapacity = 3, std::string title = "計測1")
       : record_(settings_, lapPrecision, clockPrecision, [this] { return Now(); }),
         history_(historyCapacity),
         title_(std::move(title)) {
-    recorder_ = std::make_unique<CJournalRecorder>(record_, std::make_unique<MemorySink>(bytes, &discarded_), title_,
-                                                   historyCapacity, [this] { return Now(); });
+    recorder_ =
+        std::make_unique<CJournalRecorder>(record_, std::move(sink), title_, historyCapacity, [this] { return Now(); });
   }
+
+  // Closes the window: its recorder goes.
+  void Close() { recorder_.reset(); }
 
   AppSettings& settings() { return settings_; }
   CLapRecord& record() { return record_; }
