@@ -322,7 +322,9 @@ JournalScan JournalStore::FindUnfinished() {
     scan.problems.push_back(problem);
   }
 
-  for (auto& [session, files] : sessions) {
+  for (auto& entry : sessions) {
+    const std::string& session = entry.first;
+    std::vector<std::string>& files = entry.second;
     const bool claimedAlready = std::any_of(claims_.begin(), claims_.end(), [&](const Claim& c) {
       return c.lock.Path().filename() == session + std::string(kLockSuffix);
     });
