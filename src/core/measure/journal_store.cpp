@@ -45,10 +45,11 @@ std::optional<std::string> SessionOf(std::string_view name, bool& isJournal) {
 
 std::string NewSessionName(int attempt) {
   char name[64];
-  std::snprintf(name, sizeof name, "%016llx-%ld", static_cast<unsigned long long>(SystemTimeAsFileTime()),
-                static_cast<long>(::getpid()));
+  std::snprintf(name, sizeof name, "%016llx-%ld-%d", static_cast<unsigned long long>(SystemTimeAsFileTime()),
+                static_cast<long>(::getpid()), attempt);
+  // The attempt number only shows when the first name was taken.
   std::string session(name);
-  if (attempt > 0) session += "-" + std::to_string(attempt);
+  if (attempt == 0) session.resize(session.size() - 2);
   return session;
 }
 
