@@ -130,6 +130,34 @@ BENCHMARK(BM_JournalLapOnCallingThread)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond);
 
+// From recording a lap to its record being written and synced (fdatasync) by the writer thread,
+// for laps one at a time: how soon a lap survives a power loss.
+void BM_JournalLapReachesDisk(benchmark::State& state) {
+  const AppSettings settings;
+  TemporaryFolder folder;
+  std::unique_ptr<JournalStore> store = JournalStore::Open(folder.path() / "Kronlet", nullptr);
+  if (!store) {
+    state.SkipWithError("cannot open the journal folder");
+    return;
+  }
+  CLapRecord record(settings, 0, 0, [] { return kStamp; });
+  CJournalRecorder recorder(record, store->CreateJournal(), "計測1", 99, [] { return kStamp; });
+  Run run(record);
+  store->Flush();
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    run.Lap();
+    store->Flush();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["p50_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
+  state.counters["max_ms"] = ms.back();
+}
+BENCHMARK(BM_JournalLapReachesDisk)->Iterations(500)->Unit(benchmark::kMillisecond);
+
 // The journals of 20 windows of 1000 rows each, recorded lap by lap with a stop into the history,
 // left by a program that is gone: the time a start needs to find, read and rebuild them all.
 void BM_JournalRecoverWindows(benchmark::State& state) {
