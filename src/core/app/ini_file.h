@@ -45,7 +45,7 @@ class IniFile {
   // Writes the text to a temporary file in the target's folder and renames it over the target, so the
   // old file stays whole when anything fails. Keeps the old file's permission bits. A symbolic link
   // is followed and its target replaced. Returns false on any failure.
-  bool Save(const std::filesystem::path& path) const;
+  [[nodiscard]] bool Save(const std::filesystem::path& path) const;
 
   bool Contains(std::string_view section, std::string_view key) const;
   // The leading decimal number of the value (see ParseProfileInt), or defaultValue when the key is missing.

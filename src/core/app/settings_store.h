@@ -45,10 +45,10 @@ class SettingsStore {
   // The record from the file; every default when the file is missing or cannot be read.
   AppSettings Load() const;
   // Returns false when the file could not be written; the old file then stays as it was.
-  bool Save(const AppSettings& settings) const;
+  [[nodiscard]] bool Save(const AppSettings& settings) const;
 
   std::vector<ToolbarButtonRecord> ReadToolbarButtons() const;
-  bool WriteToolbarButtons(std::span<const ToolbarButtonRecord> buttons) const;
+  [[nodiscard]] bool WriteToolbarButtons(std::span<const ToolbarButtonRecord> buttons) const;
 
  private:
   template <typename Change>

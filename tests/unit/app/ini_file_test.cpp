@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "core/app/text_encoding.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace kronlet {
 namespace {
 
-using testing::ReadBytes;
-using testing::RunningAsRoot;
-using testing::TempDir;
-using testing::WriteBytes;
+using test_support::ReadBytes;
+using test_support::RunningAsRoot;
+using test_support::TempDir;
+using test_support::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();

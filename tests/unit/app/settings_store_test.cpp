@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "core/app/text_encoding.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace kronlet {
 namespace {
 
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
+using test_support::ReadBytes;
+using test_support::TempDir;
+using test_support::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 
 // Every plain key of the file and the member it belongs to.

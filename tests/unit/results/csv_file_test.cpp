@@ -6,7 +6,7 @@
 #include <fstream>
 #include <random>
 
-#include "../app/temp_dir.h"
+#include "support/temp_dir.h"
 #include "core/app/text_encoding.h"
 
 namespace kronlet {
@@ -14,8 +14,8 @@ namespace {
 
 constexpr const char* kReplacementChar = "\xEF\xBF\xBD";  // U+FFFD
 
-using testing::ReadBytes;
-using testing::WriteBytes;
+using test_support::ReadBytes;
+using test_support::WriteBytes;
 
 LapRow MakeRow(std::array<std::string, kLapColumnCount> texts) {
   LapRow row;
@@ -157,7 +157,7 @@ TEST(CsvParser, LineOfMegabytes) {
 class CsvFileTest : public ::testing::Test {
  protected:
   std::filesystem::path File(const char* name) const { return dir_.path() / name; }
-  testing::TempDir dir_;
+  test_support::TempDir dir_;
 };
 
 TEST_F(CsvFileTest, FilesThatCannotBeRead) {
@@ -180,7 +180,7 @@ TEST_F(CsvFileTest, FilesThatCannotBeRead) {
 }
 
 TEST_F(CsvFileTest, FileWithoutReadPermission) {
-  if (testing::RunningAsRoot()) GTEST_SKIP() << "root reads every file";
+  if (test_support::RunningAsRoot()) GTEST_SKIP() << "root reads every file";
   WriteBytes(File("secret.csv"), "a\r\n");
   ::chmod(File("secret.csv").c_str(), 0200);
   const CsvReadResult result = ReadCsvFile(File("secret.csv"), true);
