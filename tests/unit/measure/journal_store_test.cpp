@@ -17,15 +17,15 @@
 #include <thread>
 #include <vector>
 
-#include "../app/temp_dir.h"
 #include "journal_window.h"
 #include "platform/append_file.h"
+#include "support/temp_dir.h"
 
 namespace kronlet {
 namespace {
 
-using testing::JournalWindow;
-using testing::TempDir;
+using test_support::JournalWindow;
+using test_support::TempDir;
 
 // A session name that no running program has.
 constexpr const char* kGoneSession = "0000000000000001-1";
@@ -108,7 +108,7 @@ TEST(JournalStore, AKilledProgramsUnfinishedWindowIsRecoveredByOneLaterStart) {
   EXPECT_TRUE(scan.problems.empty());
   ASSERT_EQ(scan.windows.size(), 1u);
   const RecoveredWindow& window = scan.windows[0];
-  testing::ExpectSameState(expected.State(), testing::StateOf(window), false);
+  test_support::ExpectSameState(expected.State(), test_support::StateOf(window), false);
   EXPECT_TRUE(window.runCutOff);
   EXPECT_EQ(window.elapsedDisplay, "0000:00:04.00");
   EXPECT_EQ(window.lapDisplay, "0000:00:00.00");
@@ -148,7 +148,7 @@ TEST(JournalStore, ARunningProgramsJournalsAreNeverRead) {
   running->Flush();
   const std::vector<std::string> files = JournalFiles(dir);
   ASSERT_EQ(files.size(), 1u);
-  const std::string contents = testing::ReadBytes(dir / files[0]);
+  const std::string contents = test_support::ReadBytes(dir / files[0]);
 
   std::unique_ptr<JournalStore> second = JournalStore::Open(dir.path(), nullptr);
   const JournalScan scan = second->FindUnfinished();
@@ -157,11 +157,11 @@ TEST(JournalStore, ARunningProgramsJournalsAreNeverRead) {
   second->DiscardFound();
   second->Flush();
   ASSERT_EQ(JournalFiles(dir), files);
-  EXPECT_EQ(testing::ReadBytes(dir / files[0]), contents);
+  EXPECT_EQ(test_support::ReadBytes(dir / files[0]), contents);
   // What is on the disk is what the window holds.
   const JournalFileRecovery recovered = RecoverJournal(contents, files[0]);
   ASSERT_TRUE(recovered.window.has_value());
-  testing::ExpectSameState(window.State(), testing::StateOf(*recovered.window), false);
+  test_support::ExpectSameState(window.State(), test_support::StateOf(*recovered.window), false);
 }
 
 TEST(JournalStore, ClosingWindowsAndEndingCleanlyLeaveNothing) {
@@ -193,12 +193,12 @@ TEST(JournalStore, ForeignAndNewerFilesInTheFolder) {
   const std::string valid = bytes;  // as a killed program leaves it, before its window closes
   const std::string session = kGoneSession;
   const std::string newer = EncodeJournalHeader(kJournalFormatVersion + 1) + valid.substr(kJournalHeaderBytes);
-  testing::WriteBytes(dir / (session + ".1.kjournal"), valid);
-  testing::WriteBytes(dir / (session + ".2.kjournal"), newer);
-  testing::WriteBytes(dir / (session + ".3.kjournal"), "not a journal at all");
-  testing::WriteBytes(dir / (session + ".4.kjournal"), valid + "torn");
-  testing::WriteBytes(dir / "notes.txt", "kept");
-  testing::WriteBytes(dir / "x.y.kjournal", valid);  // not one of our names
+  test_support::WriteBytes(dir / (session + ".1.kjournal"), valid);
+  test_support::WriteBytes(dir / (session + ".2.kjournal"), newer);
+  test_support::WriteBytes(dir / (session + ".3.kjournal"), "not a journal at all");
+  test_support::WriteBytes(dir / (session + ".4.kjournal"), valid + "torn");
+  test_support::WriteBytes(dir / "notes.txt", "kept");
+  test_support::WriteBytes(dir / "x.y.kjournal", valid);  // not one of our names
 
   std::unique_ptr<JournalStore> store = JournalStore::Open(dir.path(), nullptr);
   const JournalScan scan = store->FindUnfinished();
@@ -216,7 +216,7 @@ TEST(JournalStore, ForeignAndNewerFilesInTheFolder) {
   store->Flush();
   // A later program may still read the newer journal; files that are not ours are not touched.
   EXPECT_EQ(JournalFiles(dir), Sorted({session + ".2.kjournal", "x.y.kjournal"}));
-  EXPECT_EQ(testing::ReadBytes(dir / "notes.txt"), "kept");
+  EXPECT_EQ(test_support::ReadBytes(dir / "notes.txt"), "kept");
 }
 
 TEST(JournalStore, AJournalThatCannotBeWrittenReportsOnceAndMeasuringGoesOn) {
@@ -281,7 +281,7 @@ TEST(JournalStore, AppendsFromManyThreadsArriveInOrder) {
   for (std::thread& thread : threads) thread.join();
   store->Flush();
   std::vector<std::string> written;
-  for (const std::string& name : JournalFiles(dir)) written.push_back(testing::ReadBytes(dir / name));
+  for (const std::string& name : JournalFiles(dir)) written.push_back(test_support::ReadBytes(dir / name));
   EXPECT_EQ(Sorted(written), Sorted(expected));
 }
 
@@ -322,7 +322,7 @@ TEST(JournalStore, KilledWhileRecordingKeepsTheRowsUpToTheLastWholeRecord) {
   JournalWindow expected(bytes);
   expected.Start();
   for (int lap = 1; lap < recovered.RowCount(); ++lap) expected.Lap(1234);
-  testing::ExpectSameState(expected.State(), testing::StateOf(recovered), false);
+  test_support::ExpectSameState(expected.State(), test_support::StateOf(recovered), false);
   EXPECT_TRUE(recovered.runCutOff);
   for (const JournalProblem& problem : scan.problems) EXPECT_EQ(problem.kind, JournalProblemKind::TornRecord);
 }

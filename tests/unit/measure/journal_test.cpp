@@ -17,12 +17,12 @@
 namespace kronlet {
 namespace {
 
-using testing::ExpectSameRows;
-using testing::ExpectSameState;
-using testing::JournalWindow;
-using testing::Replayed;
-using testing::ReplayJournal;
-using testing::WindowState;
+using test_support::ExpectSameRows;
+using test_support::ExpectSameState;
+using test_support::JournalWindow;
+using test_support::Replayed;
+using test_support::ReplayJournal;
+using test_support::WindowState;
 
 TEST(JournalFormat, ChecksumIsCrc32c) {
   // The check value of the Castagnoli polynomial, and a text longer than one 8-byte slice.
@@ -125,7 +125,7 @@ TEST(Journal, EveryStepOfRandomUseIsRebuiltExactly) {
       SCOPED_TRACE("step " + std::to_string(step));
       const Replayed replayed = ReplayJournal(std::string_view(s.bytes).substr(0, s.lengths[step]));
       ASSERT_FALSE(replayed.problem.has_value());
-      ExpectSameState(s.states[step], testing::StateOf(replayed.window), false);
+      ExpectSameState(s.states[step], test_support::StateOf(replayed.window), false);
       if (::testing::Test::HasFailure()) return;
     }
   }
@@ -143,7 +143,7 @@ TEST(Journal, RowsOfAPrecisionAndTheWindowSettingsComeBack) {
   EXPECT_EQ(replayed.window.history.Capacity(), 7);
   EXPECT_EQ(replayed.window.rows.at(0).texts[kColumnLap], "0:01:01");
   EXPECT_EQ(replayed.window.elapsedDisplay, "0000:01:03");
-  EXPECT_EQ(replayed.window.opened, testing::kJournalEpoch + 9 * 3600 * testing::kJournalSecond);
+  EXPECT_EQ(replayed.window.opened, test_support::kJournalEpoch + 9 * 3600 * test_support::kJournalSecond);
   EXPECT_EQ(replayed.window.lastEvent, replayed.window.opened + 63499 * 10000ULL);
 }
 
@@ -316,13 +316,13 @@ TEST(Journal, ARecordedWindowStartsWithItsRowsAndRestoredHistory) {
   CLapRecord record(settings, recovered.settings.lapPrecision, recovered.settings.clockPrecision);
   recovered.RestoreRows(record);
   std::string second;
-  CJournalRecorder recorder(record, std::make_unique<testing::MemorySink>(second), recovered.title,
+  CJournalRecorder recorder(record, std::make_unique<test_support::MemorySink>(second), recovered.title,
                             recovered.settings.historyCapacity);
   recorder.HistoryRestored(recovered.history);
   recorder.DisplaysShown(recovered.elapsedDisplay, recovered.lapDisplay);
 
   const RecoveredWindow again = RecoverJournal(second, "new").window.value();
-  ExpectSameState(testing::StateOf(recovered), testing::StateOf(again));
+  ExpectSameState(test_support::StateOf(recovered), test_support::StateOf(again));
   EXPECT_EQ(again.elapsedDisplay, recovered.elapsedDisplay);
   EXPECT_EQ(again.lapDisplay, recovered.lapDisplay);
   EXPECT_FALSE(again.runCutOff);
@@ -387,7 +387,7 @@ RecordPrefixes PrefixesOf(const std::string& bytes) {
   while (reader.Next(event)) p.ends.push_back(reader.intactBytes());
   EXPECT_FALSE(reader.problem().has_value());
   for (const std::size_t end : p.ends) {
-    p.states.push_back(testing::StateOf(ReplayJournal(std::string_view(bytes).substr(0, end)).window));
+    p.states.push_back(test_support::StateOf(ReplayJournal(std::string_view(bytes).substr(0, end)).window));
   }
   return p;
 }
@@ -415,7 +415,7 @@ TEST(JournalDamage, CutAtEveryByteKeepsEveryWholeRecord) {
       EXPECT_EQ(replayed.problem->offset, kept);
       EXPECT_EQ(replayed.problem->offset + replayed.problem->droppedBytes, cut);
     }
-    if (whole > 0) ExpectSameState(p.states[whole - 1], testing::StateOf(replayed.window));
+    if (whole > 0) ExpectSameState(p.states[whole - 1], test_support::StateOf(replayed.window));
     if (::testing::Test::HasFailure()) return;
   }
 }
@@ -433,7 +433,7 @@ TEST(JournalDamage, AFlippedBitDropsItsRecordAndEverythingAfter) {
     EXPECT_EQ(replayed.records, whole);
     if (whole > 0) {
       EXPECT_EQ(replayed.problem->offset, p.ends[whole - 1]);
-      ExpectSameState(p.states[whole - 1], testing::StateOf(replayed.window));
+      ExpectSameState(p.states[whole - 1], test_support::StateOf(replayed.window));
     }
     if (::testing::Test::HasFailure()) return;
   }
@@ -445,7 +445,7 @@ TEST(JournalDamage, ZerosLeftByAPowerLossCountAsATornRecord) {
   ASSERT_TRUE(replayed.problem.has_value());
   EXPECT_EQ(replayed.problem->kind, JournalProblemKind::TornRecord);
   EXPECT_EQ(replayed.problem->offset, s.bytes.size());
-  ExpectSameState(s.states.back(), testing::StateOf(replayed.window), false);
+  ExpectSameState(s.states.back(), test_support::StateOf(replayed.window), false);
 }
 
 TEST(JournalDamage, MegabytesOfGarbage) {
@@ -468,7 +468,7 @@ TEST(JournalDamage, MegabytesOfGarbage) {
   ASSERT_TRUE(appended.problem.has_value());
   EXPECT_EQ(appended.problem->offset, s.bytes.size());
   EXPECT_EQ(appended.problem->droppedBytes, garbage.size());
-  ExpectSameState(s.states.back(), testing::StateOf(appended.window), false);
+  ExpectSameState(s.states.back(), test_support::StateOf(appended.window), false);
 }
 
 TEST(JournalDamage, AJournalOfANewerFormatIsLeftAlone) {

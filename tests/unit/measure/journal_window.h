@@ -14,7 +14,7 @@
 #include "core/measure/journal_replay.h"
 #include "core/measure/lap_record.h"
 
-namespace kronlet::testing {
+namespace kronlet::test_support {
 
 // 2024-01-02 00:00:00 UTC.
 inline constexpr FileTime kJournalEpoch = kFileTimeUnixEpoch + 1704153600ULL * 10000000ULL;
@@ -237,4 +237,4 @@ class JournalWindow {
   FileTime clock_ = 9 * 3600 * kJournalSecond;
 };
 
-}  // namespace kronlet::testing
+}  // namespace kronlet::test_support

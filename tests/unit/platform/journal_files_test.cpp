@@ -6,15 +6,15 @@
 
 #include <string>
 
-#include "../app/temp_dir.h"
 #include "platform/append_file.h"
 #include "platform/file_lock.h"
 #include "platform/state_folder.h"
+#include "support/temp_dir.h"
 
 namespace kronlet {
 namespace {
 
-using testing::TempDir;
+using test_support::TempDir;
 
 unsigned ModeOf(const std::filesystem::path& path) {
   struct stat info {};
@@ -55,7 +55,7 @@ TEST(StateFolder, MadePrivateWithItsMissingParents) {
   EXPECT_EQ(ModeOf(folder), 0700u);
   EXPECT_EQ(ModeOf(dir / "a"), 0755u);
 
-  testing::WriteBytes(dir / "file", "x");
+  test_support::WriteBytes(dir / "file", "x");
   EXPECT_FALSE(EnsurePrivateFolder(dir / "file", &error));
   EXPECT_EQ(error, std::errc::not_a_directory);
   EXPECT_FALSE(EnsurePrivateFolder(dir / "file" / "below", &error));
@@ -87,10 +87,10 @@ TEST(FileLock, ACreatedLockAppearsLockedAndNeverReplacesAName) {
   EXPECT_FALSE(FileLock::TryAcquire(path));
 
   std::error_code error;
-  testing::WriteBytes(dir / "taken.lock", "someone else's");
+  test_support::WriteBytes(dir / "taken.lock", "someone else's");
   EXPECT_FALSE(FileLock::CreateLocked(dir / "taken.lock", &error));
   EXPECT_EQ(error, std::errc::file_exists);
-  EXPECT_EQ(testing::ReadBytes(dir / "taken.lock"), "someone else's");
+  EXPECT_EQ(test_support::ReadBytes(dir / "taken.lock"), "someone else's");
 }
 
 TEST(AppendFile, NewPrivateFilesWrittenAtTheEnd) {
@@ -102,7 +102,7 @@ TEST(AppendFile, NewPrivateFilesWrittenAtTheEnd) {
   EXPECT_TRUE(file->Append("abc"));
   EXPECT_TRUE(file->Append(std::string(100000, 'd')));
   EXPECT_TRUE(file->Sync());
-  EXPECT_EQ(testing::ReadBytes(path), "abc" + std::string(100000, 'd'));
+  EXPECT_EQ(test_support::ReadBytes(path), "abc" + std::string(100000, 'd'));
 
   std::error_code error;
   EXPECT_FALSE(AppendFile::Create(path, &error));
@@ -114,7 +114,7 @@ TEST(AppendFile, NewPrivateFilesWrittenAtTheEnd) {
 
 TEST(ReadRegularFile, OnlyRegularFilesWithinTheLimit) {
   TempDir dir;
-  testing::WriteBytes(dir / "f", "0123456789");
+  test_support::WriteBytes(dir / "f", "0123456789");
   EXPECT_EQ(ReadRegularFile(dir / "f", 10), "0123456789");
   std::error_code error;
   EXPECT_FALSE(ReadRegularFile(dir / "f", 9, &error));
