@@ -36,12 +36,12 @@ inline constexpr std::uint32_t kMaxJournalRecordBytes = 1u << 30;
 enum class JournalRecordKind : std::uint8_t {
   // title, lap precision, clock precision, history capacity; always the first record
   WindowOpened = 1,
-  Renamed = 2,       // title
-  Closed = 3,        // nothing to restore
-  ResultsSaved = 4,  // nothing to restore until the next change
-  RunStarted = 5,    // the row the run started on
-  Suspended = 6,     // the frozen elapsed and lap display texts
-  Resumed = 7,
+  Renamed = 2,           // title
+  Closed = 3,            // nothing to restore
+  ResultsSaved = 4,      // nothing to restore until the next change
+  RunStarted = 5,        // the row the run started on
+  Suspended = 6,         // the frozen elapsed and lap display texts
+  Resumed = 7,           // no fields
   Stopped = 8,           // the final elapsed and lap display texts
   DisplaysShown = 9,     // display texts shown outside a run (a history entry loaded)
   RowsWritten = 10,      // row states from a first row on; rows past the end are appended
