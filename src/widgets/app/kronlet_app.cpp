@@ -8,8 +8,10 @@
 #include "core/app/layout_records.h"
 #include "core/app/settings_location.h"
 #include "core/app/texts.h"
+#include "platform/state_folder.h"
 #include "widgets/app/application_commands.h"
 #include "widgets/app/main_frame.h"
+#include "widgets/app/run_journals.h"
 #include "widgets/app/single_instance.h"
 #include "widgets/app/termination_signals.h"
 #include "widgets/common/qt_text.h"
@@ -35,6 +37,7 @@ int CKronletApp::Run() {
   termination_.reset();
   const bool toolbarStored = mainFrame_->ToolbarStored();
   mainFrame_.reset();
+  journals_.reset();
   commands_.reset();
   const bool settingsStored = store_->Save(settings_);
   ReportUnsavedSettings(toolbarStored, settingsStored);
@@ -52,11 +55,14 @@ void CKronletApp::StartUp() {
   } else {
     mainFrame_->show();
   }
-  if (settings_.child.startCreate != 0) {
-    mainFrame_->SetOpenMaximised(settings_.child.startMax != 0);
-    mainFrame_->OnCommand(CommandId::New);
-    mainFrame_->SetOpenMaximised(false);
-  }
+  // Windows an earlier program left unfinished come back before any new window opens; the
+  // first window of a start opens only when none came back.
+  journals_ = std::make_unique<RunJournals>(*mainFrame_, settings_);
+  journals_->Open(DefaultStateFolder());
+  mainFrame_->SetOpenMaximised(settings_.child.startMax != 0);
+  const int restored = journals_->RecoverUnfinished();
+  if (restored == 0 && settings_.child.startCreate != 0) mainFrame_->OnCommand(CommandId::New);
+  mainFrame_->SetOpenMaximised(false);
 }
 
 void CKronletApp::ReportUnsavedSettings(bool toolbarStored, bool settingsStored) const {

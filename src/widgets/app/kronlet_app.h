@@ -12,6 +12,7 @@ namespace kronlet {
 
 class ApplicationCommands;
 class CMainFrame;
+class RunJournals;
 class SingleInstance;
 class TerminationSignals;
 
@@ -32,6 +33,8 @@ class CKronletApp {
   std::unique_ptr<SingleInstance> instance_;
   std::unique_ptr<SettingsStore> store_;
   AppSettings settings_;
+  // Outlives the main window, whose measurement windows record into it.
+  std::unique_ptr<RunJournals> journals_;
   std::unique_ptr<CMainFrame> mainFrame_;
   std::unique_ptr<ApplicationCommands> commands_;
   std::unique_ptr<TerminationSignals> termination_;

@@ -277,6 +277,8 @@ CChildFrame2* CMainFrame::NewMeasurementWindow() {
   return child;
 }
 
+void CMainFrame::SetJournalSinks(JournalSinkFactory sinks) { resources_->journalSinks = std::move(sinks); }
+
 CChildFrame2* CMainFrame::OpenCsvFile(const QString& path) {
   CChildFrame2* child = NewMeasurementWindow();
   child->SetTitle(TitleOfCsvFile(path));

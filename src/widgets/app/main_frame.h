@@ -17,6 +17,7 @@
 #include "core/app/command_router.h"
 #include "core/measure/all_windows.h"
 #include "widgets/measure/digit_strip.h"
+#include "widgets/measure/window_journal.h"
 
 class QLabel;
 class QMenu;
@@ -48,6 +49,8 @@ class CMainFrame final : public QMainWindow {
 
   // Opens a measurement window (the new-window command without its automatic start).
   CChildFrame2* NewMeasurementWindow();
+  // Where measurement windows opened from now on keep their run journals; none while empty.
+  void SetJournalSinks(JournalSinkFactory sinks);
   // Opens a CSV file into a new measurement window titled by the file's name.
   CChildFrame2* OpenCsvFile(const QString& path);
   // Runs a command as the menus do: offered to the active window's view and the active window

@@ -9,6 +9,7 @@
 #include "core/app/commands.h"
 #include "core/app/menus.h"
 #include "core/app/texts.h"
+#include "core/measure/journal_replay.h"
 #include "core/measure/window_rules.h"
 #include "platform/tick_source.h"
 #include "widgets/common/end_confirm_dlg.h"
@@ -66,6 +67,7 @@ CChildFrame2::CChildFrame2(const SharedWindowResources& shared, const QString& t
   view_->SetRunStateSource([this] { return engine_->State(); });
   RegisterCommands();
   SetTitle(title);
+  journal_ = std::make_unique<CWindowJournal>(shared.journalSinks, *record_, *engine_, *bar_->HistoryBox(), title_);
 
   connect(view_, &CChildView2::selectionChanged, this, &CMdiChild::CommandStateChanged);
   // Row counts and check marks feed enable rules.
@@ -84,7 +86,11 @@ CChildFrame2::CChildFrame2(const SharedWindowResources& shared, const QString& t
   UpdateButtons();
 }
 
-CChildFrame2::~CChildFrame2() = default;
+CChildFrame2::~CChildFrame2() {
+  // A run still going on ends into the journal before the journal goes.
+  engine_->EndRunForClose();
+  journal_.reset();
+}
 
 void CChildFrame2::RegisterCommands() {
   const auto rule = [this](CommandId id) { return [this, id] { return view_->Allows(id); }; };
@@ -119,7 +125,10 @@ void CChildFrame2::RegisterCommands() {
   commands_.Add(CommandId::EditLapTime, [this] { CorrectLap(); }, rule(CommandId::EditLapTime));
   commands_.Add(CommandId::EditClockTime, [this] { view_->CorrectTimes(); }, rule(CommandId::EditClockTime));
   commands_.Add(
-      CommandId::SaveCsv, [this] { SaveCsvWithDialog(*view_, title_, settings_, this); },
+      CommandId::SaveCsv,
+      [this] {
+        if (SaveCsvWithDialog(*view_, title_, settings_, this)) journal_->ResultsSaved();
+      },
       [this] { return record_->RowCount() > 0; });
   // Features of a later version: their items stay in the menus and on the bar, disabled.
   for (CommandId id : {CommandId::Print, CommandId::SaveExcel, CommandId::PrintAllHistory, CommandId::ExcelAllHistory,
@@ -168,6 +177,7 @@ void CChildFrame2::SetTitle(const QString& title) {
   title_ = QString::fromStdString(SanitizeWindowTitle(title.toStdString()));
   setWindowTitle(title_);
   bar_->RebuildAutoSavePath(title_);
+  if (journal_) journal_->Renamed(title_);
   Q_EMIT TitleChanged();
 }
 
@@ -199,6 +209,7 @@ void CChildFrame2::ClearResults() {
   const QString zero = QString::fromStdString(ZeroDisplayText(record_->lapPrecision()));
   bar_->SetElapsedText(zero);
   bar_->SetLapText(zero);
+  journal_->DisplaysShown(zero, zero);
   if (settings_.window.clearDelete != 0) {
     record_->DeleteAllRows();
   } else {
@@ -254,6 +265,7 @@ void CChildFrame2::LoadHistoryEntry(const HistoryEntry& entry) {
   if (IsMeasuring()) return;  // the timing thread owns the rows during a run
   record_->ReplaceRows(entry.Rows());
   bar_->ShowHistoryEntry(entry);
+  journal_->HistoryLoaded(entry);
 }
 
 void CChildFrame2::SetListFont(const QFont& font) { view_->SetListFont(font); }
@@ -275,6 +287,7 @@ void CChildFrame2::closeEvent(QCloseEvent* event) {
   }
   Q_EMIT Closing();
   engine_->EndRunForClose();
+  journal_->Closed();
   event->accept();
   CChildFrameBase::closeEvent(event);
 }
@@ -282,6 +295,7 @@ void CChildFrame2::closeEvent(QCloseEvent* event) {
 void CChildFrame2::ShowRunState(RunStateKind state) {
   const int index = state == RunStateKind::Running ? 1 : state == RunStateKind::Suspended ? 2 : 0;
   setWindowIcon(stateIcons_[static_cast<std::size_t>(index)]);
+  journal_->RunStateShown(state);
   Q_EMIT RunStateShown(state);
   Q_EMIT CommandStateChanged();
 }
@@ -290,18 +304,41 @@ void CChildFrame2::SetHistoryToolsEnabled(bool enabled) { bar_->SetHistoryTools(
 void CChildFrame2::SetLapCountFieldEnabled(bool enabled) { bar_->SetLapCountEnabled(enabled); }
 std::string CChildFrame2::LapCountFieldText() { return bar_->LapCountText().toStdString(); }
 void CChildFrame2::Beep(BeepKind) { QApplication::beep(); }
-void CChildFrame2::NotifyRunStarted() { Q_EMIT RunStarted(); }
+void CChildFrame2::NotifyRunStarted() {
+  journal_->RunStarted();
+  Q_EMIT RunStarted();
+}
 void CChildFrame2::NotifyRunStopped() { Q_EMIT RunStopped(); }
 
 void CChildFrame2::RunFinished() {
+  journal_->Stopped();
   // When auto-save is on, the bar's path display shows a failure or replaced characters until the
   // next save, and the status bar tells the same.
+  bool saved = false;
   if (const QString path = bar_->NextAutoSavePath(); !path.isEmpty()) {
     const QString notice = AutoSaveCsv(*view_, path);
     bar_->SetAutoSaveNotice(notice);
     if (!notice.isEmpty()) Q_EMIT StatusNotice(notice);
+    saved = notice.isEmpty();
   }
   bar_->AddHistory(record_->Rows());
+  // A run saved as it stands leaves nothing to restore, its history entry included.
+  if (saved) journal_->ResultsSaved();
+}
+
+void CChildFrame2::RestoreFromJournal(const RecoveredWindow& window, const QString& notice) {
+  SetTitle(QString::fromStdString(window.title));
+  window.RestoreRows(*record_);
+  bar_->HistoryBox()->SetHistory(window.history);
+  if (!window.history.Empty()) bar_->SetHistoryTools(true);
+  journal_->HistoryRestored();
+  const QString elapsed = QString::fromStdString(window.elapsedDisplay);
+  const QString lap = QString::fromStdString(window.lapDisplay);
+  bar_->SetElapsedText(elapsed);
+  bar_->SetLapText(lap);
+  journal_->DisplaysShown(elapsed, lap);
+  bar_->SetAutoSaveNotice(notice);
+  Q_EMIT CommandStateChanged();
 }
 
 }  // namespace kronlet

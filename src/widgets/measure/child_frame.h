@@ -13,6 +13,7 @@
 #include "core/measure/lap_record.h"
 #include "widgets/common/mdi_child.h"
 #include "widgets/measure/qt_ui_dispatcher.h"
+#include "widgets/measure/window_journal.h"
 
 class QAction;
 class QToolBar;
@@ -23,6 +24,7 @@ class CChildView2;
 class HistoryEntry;
 class CLapDlgBar2;
 struct DigitStrips;
+struct RecoveredWindow;
 
 // What every measurement window offers the main window beyond commands and title: the parts of
 // the all-window commands, and what the main window shows of the active one.
@@ -53,6 +55,8 @@ struct SharedWindowResources {
   const QFont& listFont;
   // Small icons of the three run states: stopped, running, suspended.
   std::array<QIcon, 3> stateIcons;
+  // The run journals of new windows; none while empty.
+  JournalSinkFactory journalSinks;
 };
 
 class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
@@ -89,6 +93,12 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   // Reapplies the settings that reach open windows at once (list font, grid lines, column order).
   void SetListFont(const QFont& font);
   void ApplyListSettings();
+
+  // Shows what a window left unfinished by an earlier program held: title, rows, history and
+  // displays (the window must have been created with the same precisions), and says in the bar's
+  // path display that it was restored.
+  void RestoreFromJournal(const RecoveredWindow& window, const QString& notice);
+  bool IsJournalRecording() const { return journal_->IsRecording(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -131,6 +141,7 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   CChildView2* view_ = nullptr;
   CLapRecord* record_ = nullptr;  // the rows, held by the view's list
   std::unique_ptr<CStopwatchEngine> engine_;
+  std::unique_ptr<CWindowJournal> journal_;  // after the record and the engine, gone before them
 };
 
 }  // namespace kronlet

@@ -23,13 +23,22 @@ class CHistoryComboBox : public QComboBox {
   // Deletes the selected entry, or every entry with `all`; the entry selected afterwards, if any,
   // is loaded.
   void DeleteEntries(bool all);
+  // Replaces the whole history, capacity and selection included, without loading an entry (a
+  // window brought back with the history it had).
+  void SetHistory(HistoryList history);
 
  Q_SIGNALS:
+  // AddEntry stored this entry as the newest.
+  void EntryAdded(const HistoryEntry& entry);
+  // DeleteEntries deleted the selected entry, or every entry with `all`; comes before the entry
+  // selected afterwards is chosen.
+  void EntriesDeleted(bool all);
   // An entry is to be brought back into the window: the user picked it, or a delete selected it.
   void EntryChosen(const HistoryEntry& entry);
 
  private:
   void OnActivated(int index);
+  void SetContentsLength();
   // Items and selection as the history list has them.
   void SyncItems();
 

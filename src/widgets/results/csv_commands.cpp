@@ -85,21 +85,25 @@ CsvWriteResult WriteViewCsv(const CLapBaseView& view, const QString& path) {
 
 }  // namespace
 
-void SaveCsvWithDialog(const CLapBaseView& view, const QString& title, AppSettings& settings,
+bool SaveCsvWithDialog(const CLapBaseView& view, const QString& title, AppSettings& settings,
                        QWidget* parent) {
   const QString path = ChooseCsvFile(parent, QFileDialog::AcceptSave, settings.path.saveCsv,
                                      ToQString(FileNameFromTitle(title.toStdString())));
-  if (path.isEmpty()) return;
+  if (path.isEmpty()) return false;
 
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const CsvWriteResult result = WriteViewCsv(view, path);
   QGuiApplication::restoreOverrideCursor();
   if (!result.ok()) {
     ShowFileError(parent, kTextCannotCreateFile, path, result.error);
-  } else if (!result.alteredRows.empty()) {
+    return false;
+  }
+  if (!result.alteredRows.empty()) {
     QMessageBox::warning(parent, ToQString(LoadText(kTextAppTitle)),
                          QStringLiteral("%1\n%2").arg(path, ReplacedText(result.alteredRows)));
+    return false;
   }
+  return true;
 }
 
 QString AutoSaveCsv(const CLapBaseView& view, const QString& path) {

@@ -20,8 +20,9 @@ class CLapBaseView;
 // The save command: asks for a file (starting in PATH/SAVECSV, the window title as its name, asking
 // before replacing a file), stores the chosen folder in PATH/SAVECSV and writes the list as it is
 // displayed. A file that cannot be written gives an error message; characters that could not be
-// written are named in a warning.
-void SaveCsvWithDialog(const CLapBaseView& view, const QString& title, AppSettings& settings,
+// written are named in a warning. Returns true when the file holds the list exactly (written, no
+// character replaced).
+bool SaveCsvWithDialog(const CLapBaseView& view, const QString& title, AppSettings& settings,
                        QWidget* parent);
 
 // The automatic save at the end of a run: writes the list to `path` without any dialog. Returns a
