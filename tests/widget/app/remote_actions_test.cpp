@@ -80,6 +80,8 @@ TEST_F(RemoteActionsTest, ActionsWaitWhileAWindowWaitsForItsRunToStop) {
   // The start went to the new window, which was the current one by then.
   AwaitRunRows(Child(0));
   EXPECT_EQ(Child(1)->State(), RunStateKind::Idle);
+  Child(0)->OnCommand(CommandId::Stop);
+  AwaitState(Child(0), RunStateKind::Idle);
 }
 
 TEST_F(RemoteActionsTest, AClosedMainWindowTakesNoMoreActions) {
