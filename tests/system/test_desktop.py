@@ -244,6 +244,18 @@ class DesktopTest(SystemTestCase):
         self.assert_frozen([elapsed], "the elapsed display after --action stop")
         self.assertIsNone(copy.proc.poll(), "the program ended")
 
+    def test_show_brings_an_iconified_main_window_back(self):
+        copy = self.installed_copy()
+        copy.start()
+        copy.wait_title("Kronlet - ラップタイム1")
+        self.desktop.iconify(copy.main)
+        wait_for(lambda: self.desktop.map_state(copy.main) == "IsUnMapped", WINDOW_TIMEOUT,
+                 "the main window to be iconified")
+        self.assert_action(copy, "show")
+        wait_for(lambda: self.desktop.map_state(copy.main) == "IsViewable", WINDOW_TIMEOUT,
+                 lambda: f"the main window to come back (map state {self.desktop.map_state(copy.main)})")
+        self.assertEqual(self.desktop.visible_windows("^Kronlet", pid=copy.proc.pid), [copy.main])
+
     def test_all_start_gives_three_windows_one_start_time(self):
         folder = os.path.join(self.tmp, "results")
         os.makedirs(folder)
