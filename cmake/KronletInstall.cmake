@@ -31,14 +31,14 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.zorvex.example/kronlet/")
+# The long description; CPack puts the summary above it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "stopwatch and lap timer with many measurement windows
- Kronlet times many things at once: every run lives in a measurement window of
- its own, and any number of them run side by side in one main window. Each
- window shows its elapsed time and its current lap and lists its laps with
- clock times, splits and running averages. All-window commands give every
- window one common time stamp; results are saved as CSV files. A running
- Kronlet can be driven from desktop shortcuts with kronlet --action.")
+    "Kronlet times many things at once: every run lives in a measurement window of
+its own, and any number of them run side by side in one main window. Each
+window shows its elapsed time and its current lap and lists its laps with
+clock times, splits and running averages. All-window commands give every
+window one common time stamp; results are saved as CSV files. A running
+Kronlet can be driven from desktop shortcuts with kronlet --action.")
 # The libraries the program links decide the dependencies (dpkg-shlibdeps); the Japanese user
 # interface needs a Japanese font, and Qt's own dialogs speak Japanese with Qt's translations.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
