@@ -171,12 +171,15 @@ void SingleInstance::Read(QLocalSocket* client) {
       client->abort();
       return;
     }
+    // The requests are carried out once this connection has been read: a command may wait for a
+    // run to stop while processing events, and the connection may close and go meanwhile.
     if (line == kActivate) {
-      Q_EMIT ActivationRequested();
+      QMetaObject::invokeMethod(this, &SingleInstance::ActivationRequested, Qt::QueuedConnection);
     } else if (line.startsWith(kActionPrefix)) {
       const QByteArrayView name = QByteArrayView(line).sliced(kActionPrefix.size()).chopped(1);
       if (const RemoteActionInfo* info = FindRemoteAction(std::string_view(name.data(), name.size()))) {
-        Q_EMIT ActionRequested(info->action);
+        QMetaObject::invokeMethod(
+            this, [this, action = info->action] { Q_EMIT ActionRequested(action); }, Qt::QueuedConnection);
       }
     }
     // Anything else is a request this version does not know: it is passed over.

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include "support/main_frame_fixture.h"
+#include "widgets/app/single_instance.h"
 #include "widgets/measure/qt_ui_dispatcher.h"
 
 namespace kronlet {
@@ -82,6 +86,30 @@ TEST_F(RemoteActionsTest, ActionsWaitWhileAWindowWaitsForItsRunToStop) {
   EXPECT_EQ(Child(1)->State(), RunStateKind::Idle);
   Child(0)->OnCommand(CommandId::Stop);
   AwaitState(Child(0), RunStateKind::Idle);
+}
+
+TEST_F(RemoteActionsTest, AStopRequestedOverTheSocketEndsTheRunItsConnectionClosedDuring) {
+  // The socket in a private folder of its own, as for a user's running program.
+  QTemporaryDir runtime;
+  ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  SingleInstance instance(QStringLiteral("KronletActionTest"));
+  ASSERT_EQ(instance.Start(), SingleInstance::Role::Primary);
+  QObject::connect(&instance, &SingleInstance::ActionRequested, &Actions(), &RemoteActions::Request);
+
+  ShownFrame(900, 700);
+  Frame().OnCommand(CommandId::New);
+  CChildFrame2* child = Child(0);
+  // The stop waits for the run's thread while the connection that asked for it closes.
+  for (RemoteAction action : {RemoteAction::Start, RemoteAction::Stop}) {
+    EXPECT_EQ(SingleInstance::Deliver(QStringLiteral("KronletActionTest"), SingleInstance::ActionRequest(action)),
+              SingleInstance::Delivery::Delivered);
+    AwaitState(child, action == RemoteAction::Start ? RunStateKind::Running : RunStateKind::Idle);
+  }
+  QTest::qWait(50);
+  EXPECT_EQ(child->Record().RowCount(), 1);
+  qputenv("XDG_RUNTIME_DIR", savedRuntime);
 }
 
 TEST_F(RemoteActionsTest, AClosedMainWindowTakesNoMoreActions) {
