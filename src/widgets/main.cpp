@@ -76,8 +76,8 @@ int main(int argc, char* argv[]) {
     case CommandLine::Mode::Run: break;
   }
 
-  if (const std::string reason = kronlet::NoDisplayReason(kronlet::CurrentDisplayEnvironment(),
-                                                          kronlet::SystemDisplayProbes());
+  if (const std::string reason =
+          kronlet::NoDisplayReason(kronlet::CurrentDisplayEnvironment(), kronlet::SystemDisplayProbes());
       !reason.empty()) {
     std::fprintf(stderr, "kronlet: %s\n", reason.c_str());
     return 1;

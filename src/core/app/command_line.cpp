@@ -110,7 +110,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     }
     if (!option->valueName.empty() && !value) {
       if (i + 1 >= args.size()) {
-        parsed.error = "option '" + std::string(option->name) + "' needs a value (" + std::string(option->valueName) + ")";
+        parsed.error =
+            "option '" + std::string(option->name) + "' needs a value (" + std::string(option->valueName) + ")";
         return parsed;
       }
       value = args[++i];

@@ -9,8 +9,8 @@
 namespace kronlet {
 
 struct InstallLayout {
-  std::string appId;             // the desktop entry's name without ".desktop"
-  std::string dataDirFromBin;    // the shared data folder, relative to the executable's folder
+  std::string appId;              // the desktop entry's name without ".desktop"
+  std::string dataDirFromBin;     // the shared data folder, relative to the executable's folder
   std::string privateLibFromBin;  // the private library folder, relative to the executable's folder
 };
 

@@ -53,8 +53,8 @@ SingleInstance::Delivery SendOverSocket(const QByteArray& path, const QByteArray
   }
   qsizetype written = 0;
   while (written < request.size()) {
-    const ssize_t n = ::send(fd, request.constData() + written, static_cast<std::size_t>(request.size() - written),
-                             MSG_NOSIGNAL);
+    const ssize_t n =
+        ::send(fd, request.constData() + written, static_cast<std::size_t>(request.size() - written), MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     written += n;

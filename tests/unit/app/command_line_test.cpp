@@ -72,7 +72,7 @@ TEST(CommandLine, EveryActionHasOneNameAndGoesThroughACommandOrShowsTheWindow) {
     }
   }
   EXPECT_EQ(names, (std::set<std::string_view>{"start", "lap", "suspend", "stop", "start-suspend", "all-start",
-                                                "all-lap", "all-suspend", "all-stop", "new-window", "show"}));
+                                               "all-lap", "all-suspend", "all-stop", "new-window", "show"}));
   // Only the actions that make sense without a running program start one.
   for (const RemoteActionInfo& info : AllRemoteActions()) {
     EXPECT_EQ(info.startsProgram, info.action == RemoteAction::NewWindow || info.action == RemoteAction::Show)

@@ -14,9 +14,9 @@ namespace {
 DisplayEnvironment Environment(const std::string& words) {
   DisplayEnvironment env;
   const std::map<std::string, std::string DisplayEnvironment::*> fields{
-      {"QT_QPA_PLATFORM", &DisplayEnvironment::qpaPlatform}, {"DISPLAY", &DisplayEnvironment::display},
+      {"QT_QPA_PLATFORM", &DisplayEnvironment::qpaPlatform},    {"DISPLAY", &DisplayEnvironment::display},
       {"WAYLAND_DISPLAY", &DisplayEnvironment::waylandDisplay}, {"WAYLAND_SOCKET", &DisplayEnvironment::waylandSocket},
-      {"XDG_SESSION_TYPE", &DisplayEnvironment::sessionType}, {"XDG_RUNTIME_DIR", &DisplayEnvironment::runtimeDir}};
+      {"XDG_SESSION_TYPE", &DisplayEnvironment::sessionType},   {"XDG_RUNTIME_DIR", &DisplayEnvironment::runtimeDir}};
   std::istringstream in(words);
   for (std::string word; in >> word;) {
     const std::size_t equals = word.find('=');
@@ -51,15 +51,11 @@ TEST(DisplayCheck, APlatformQtWouldTryMustHaveADisplayThatAnswers) {
        {"wayland /run/user/1/wayland-9", "x11 :1"}},
       {"XDG_SESSION_TYPE=wayland XDG_RUNTIME_DIR=/run/user/1", "", {"wayland /run/user/1/wayland-0"}},
       {"WAYLAND_DISPLAY=/run/user/1/wayland-0", "", {"wayland /run/user/1/wayland-0"}},
-      {"WAYLAND_DISPLAY=wayland-0",
-       "cannot reach the Wayland display 'wayland-0', and DISPLAY is not set",
-       {}},
+      {"WAYLAND_DISPLAY=wayland-0", "cannot reach the Wayland display 'wayland-0', and DISPLAY is not set", {}},
       {"WAYLAND_SOCKET=5 XDG_SESSION_TYPE=wayland", "", {}},
       // QT_QPA_PLATFORM decides alone, in its own order, arguments and all.
       {"QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY=/run/user/1/wayland-0", "DISPLAY is not set", {}},
-      {"QT_QPA_PLATFORM=wayland;xcb:nomitshm DISPLAY=:1",
-       "",
-       {"x11 :1"}},
+      {"QT_QPA_PLATFORM=wayland;xcb:nomitshm DISPLAY=:1", "", {"x11 :1"}},
       {"QT_QPA_PLATFORM=offscreen", "", {}},
       {"QT_QPA_PLATFORM=vnc:size=800x600", "", {}},
       {"QT_QPA_PLATFORM=xcb;offscreen DISPLAY=:7", "", {"x11 :7"}},
