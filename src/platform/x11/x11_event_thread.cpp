@@ -1,0 +1,111 @@
+#include "platform/x11/x11_event_thread.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <cerrno>
+#include <cstdint>
+#include <system_error>
+
+#include "platform/realtime_thread.h"
+
+namespace kronlet {
+
+X11EventThread::X11EventThread(X11Connection& connection, Handler handler, std::function<void()> onLost)
+    : connection_(connection),
+      handler_(std::move(handler)),
+      onLost_(std::move(onLost)),
+      wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+  if (wakeFd_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
+}
+
+X11EventThread::~X11EventThread() {
+  Stop();
+  close(wakeFd_);
+}
+
+void X11EventThread::Start(bool timeCritical) {
+  if (thread_.joinable()) return;
+  // Tasks posted before the start run first.
+  Wake();
+  {
+    std::lock_guard lock(mutex_);
+    quit_ = false;
+  }
+  auto body = [this] { Run(); };
+  thread_ = timeCritical ? StartTimeCriticalThread(body) : std::thread(body);
+}
+
+void X11EventThread::Post(std::function<void()> task) {
+  {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+  }
+  Wake();
+}
+
+void X11EventThread::Stop() {
+  if (thread_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    Wake();
+    thread_.join();
+  }
+  std::lock_guard lock(mutex_);
+  tasks_.clear();
+}
+
+void X11EventThread::Wake() {
+  const std::uint64_t one = 1;
+  // A full counter already wakes the thread; nothing else can fail here.
+  [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
+}
+
+bool X11EventThread::RunTasks() {
+  std::uint64_t count = 0;
+  [[maybe_unused]] const ssize_t drained = read(wakeFd_, &count, sizeof count);
+  for (;;) {
+    std::function<void()> task;
+    {
+      std::lock_guard lock(mutex_);
+      if (quit_) return false;
+      if (tasks_.empty()) return true;
+      task = std::move(tasks_.front());
+      tasks_.pop_front();
+    }
+    task();
+  }
+}
+
+void X11EventThread::Run() {
+  Display* display = connection_.display();
+  for (;;) {
+    // Events Xlib has already read come first: poll only sees what is still in the socket.
+    // XPending also sends the requests tasks have queued.
+    while (!connection_.Lost() && XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      XGenericEventCookie* cookie = &event.xcookie;
+      const bool hasData = cookie->type == GenericEvent && XGetEventData(display, cookie);
+      handler_(event);
+      if (hasData) XFreeEventData(display, cookie);
+    }
+    if (connection_.Lost()) {
+      if (onLost_) onLost_();
+      return;
+    }
+    pollfd fds[2] = {{connection_.Fd(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if ((fds[1].revents & POLLIN) && !RunTasks()) return;
+    // A readable, hung-up or failed socket is read by XPending above, which notices a lost server.
+  }
+}
+
+}  // namespace kronlet
