@@ -40,6 +40,7 @@ bool HotkeyListener::Start(std::shared_ptr<const HotkeyTable> table, std::string
     whyNot = "the X server refused raw key events";
     return false;
   }
+  SelectKeyboardMappingNotify(*connection);
   // Keys held now are read after the selection: a press in between shows up in both, and the
   // keyboard state takes the second one for a repeat.
   matcher_.SetMap(LoadKeyCodeMap(*connection));

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 // Xlib's own names, declared here so that users of this header do not take in Xlib's macros.
 typedef struct _XDisplay Display;
@@ -33,6 +34,10 @@ class X11Connection {
 
   // The server went away or the connection broke; Xlib does nothing more on it then.
   bool Lost() const { return lost_.load(); }
+  // Closes a lost connection. Call it on the thread that found the connection broken (Xlib leaves
+  // its display lock with that thread); anywhere else, and for a connection not lost, it does
+  // nothing. The display is gone afterwards.
+  void CloseIfLost();
 
   // Sends `requests` and waits for the server to have handled them; returns the first error code
   // they caused (0: none). Call it on the thread that uses the connection.
@@ -46,10 +51,11 @@ class X11Connection {
 
   friend struct X11ConnectionAccess;
   void NoteError(int code);
-  void NoteLost() { lost_ = true; }
+  void NoteLost();
 
   Display* display_;
   std::atomic<bool> lost_{false};
+  std::atomic<std::thread::id> lostOn_{};
   std::atomic<int> errorCount_{0};
   std::atomic<int> firstError_{0};  // since the last Checked began
 };

@@ -95,6 +95,7 @@ void X11EventThread::Run() {
       if (hasData) XFreeEventData(display, cookie);
     }
     if (connection_.Lost()) {
+      connection_.CloseIfLost();
       if (onLost_) onLost_();
       return;
     }

@@ -1,5 +1,6 @@
 #include "platform/x11/x11_input.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <algorithm>
@@ -34,6 +35,12 @@ bool SelectRawEvents(X11Connection& connection, std::initializer_list<int> event
   XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
   Display* display = connection.display();
   return connection.Checked([&] { XISelectEvents(display, DefaultRootWindow(display), &mask, 1); }) == 0;
+}
+
+void SelectKeyboardMappingNotify(X11Connection& connection) {
+  // Without XKB the server sends MappingNotify to everyone anyway.
+  constexpr unsigned long kParts = XkbKeySymsMask | XkbModifierMapMask;
+  XkbSelectEventDetails(connection.display(), XkbUseCoreKbd, XkbMapNotify, kParts, kParts);
 }
 
 KeyboardMapping LoadKeyboardMapping(X11Connection& connection) {

@@ -23,6 +23,11 @@ std::optional<int> XInput22Opcode(X11Connection& connection, std::string& whyNot
 // window for all master devices. Returns false when the server refused.
 bool SelectRawEvents(X11Connection& connection, std::initializer_list<int> eventTypes);
 
+// Asks for MappingNotify whenever the keyboard mapping changes. Xlib turns XKB on for every
+// connection, and the server sends an XKB client no MappingNotify unless it selected XKB's own map
+// notification for the parts that changed.
+void SelectKeyboardMappingNotify(X11Connection& connection);
+
 // The keysyms of every key code, in the layout of XGetKeyboardMapping.
 struct KeyboardMapping {
   int minKeyCode = 0;
