@@ -131,7 +131,8 @@ class XvfbServer {
       }
     }
     close(numberPipe[0]);
-    display_ = ":" + number.substr(0, number.find('\n'));
+    display_.push_back(':');
+    display_.append(number, 0, number.find('\n'));
   }
   ~XvfbServer() { Kill(); }
   XvfbServer(const XvfbServer&) = delete;

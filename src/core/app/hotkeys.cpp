@@ -27,7 +27,7 @@ HotkeyTable::HotkeyTable(const KeyAssignments& hotKeys) {
   }
 }
 
-std::optional<int> HotkeyTable::Match(const KeyPress& press) const {
+std::optional<int> HotkeyTable::Match(const PressedKey& press) const {
   for (const Entry& e : entries_) {
     const int vk = e.assignment & kKeyCodeMask;
     const bool key = vk == press.vk || (press.alternateVk != 0 && vk == press.alternateVk);
@@ -65,13 +65,13 @@ void KeyboardTracker::Seed(std::span<const std::uint8_t, 32> heldBits) {
   }
 }
 
-std::optional<KeyPress> KeyboardTracker::Press(int keyCode) {
+std::optional<PressedKey> KeyboardTracker::Press(int keyCode) {
   if (keyCode < 0 || keyCode >= kKeyCodeCount) return std::nullopt;
   const auto bit = static_cast<std::size_t>(keyCode);
   const bool repeat = held_.test(bit);
   held_.set(bit);
   if (repeat || map_.Modifier(keyCode) != 0) return std::nullopt;
-  KeyPress press{map_.VirtualKey(keyCode), map_.AlternateVirtualKey(keyCode), Modifiers()};
+  PressedKey press{map_.VirtualKey(keyCode), map_.AlternateVirtualKey(keyCode), Modifiers()};
   if (press.vk == 0 && press.alternateVk == 0) return std::nullopt;
   return press;
 }
@@ -96,7 +96,7 @@ void HotkeyMatcher::SetTable(std::shared_ptr<const HotkeyTable> table) { table_.
 void HotkeyMatcher::KeyPressed(int keyCode) {
   // The instant of the press is read before anything else, so a lap by hotkey records it.
   const std::uint32_t tick = ticks_.Now();
-  const std::optional<KeyPress> press = keyboard_.Press(keyCode);
+  const std::optional<PressedKey> press = keyboard_.Press(keyCode);
   if (!press) return;
   const std::shared_ptr<const HotkeyTable> table = table_.load();
   if (!table) return;

@@ -23,7 +23,7 @@ namespace kronlet {
 // One key press as the hotkey rules see it: the virtual key of the key code, a second virtual key
 // when the key's shifted level names another key (the keypad's digits beside Home, End, ...), and
 // the modifiers held at the press (kKeyAlt, kKeyCtrl, kKeyShift, kKeyWin).
-struct KeyPress {
+struct PressedKey {
   int vk = 0;
   int alternateVk = 0;
   std::int32_t modifiers = 0;
@@ -46,7 +46,7 @@ class HotkeyTable {
 
   // The command of the first entry, in stored order, whose key is the pressed key and whose
   // modifiers are exactly those held.
-  std::optional<int> Match(const KeyPress& press) const;
+  std::optional<int> Match(const PressedKey& press) const;
 
  private:
   std::vector<Entry> entries_;
@@ -94,7 +94,7 @@ class KeyboardTracker {
 
   // A press of a key code. Nothing for a modifier key (it only changes the state), for a key with
   // no virtual key, and for a key already held (a repeat); else the key with the modifiers held.
-  std::optional<KeyPress> Press(int keyCode);
+  std::optional<PressedKey> Press(int keyCode);
   void Release(int keyCode);
 
   std::int32_t Modifiers() const;

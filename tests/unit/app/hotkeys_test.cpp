@@ -31,7 +31,7 @@ TEST(HotkeyTable, PostsTheCommandOfTheFirstEntryWithExactlyTheHeldModifiers) {
   const HotkeyTable table(keys);
 
   struct Case {
-    KeyPress press;
+    PressedKey press;
     std::optional<int> command;
   };
   const Case cases[] = {
@@ -97,32 +97,32 @@ struct TrackerCase {
   std::vector<int> seeded;
   std::vector<int> events;
   // The press reported by the last event.
-  std::optional<KeyPress> last;
+  std::optional<PressedKey> last;
 };
 
 TEST(KeyboardTracker, ModifiersComeFromTheRawEventsAndTheSeed) {
   const TrackerCase cases[] = {
-      {"plain key", {}, {kKeyF9}, KeyPress{kVkF9, 0, 0}},
-      {"left ctrl", {}, {kKeyControlL, kKeyF9}, KeyPress{kVkF9, 0, kKeyCtrl}},
-      {"right ctrl counts the same", {}, {kKeyControlR, kKeyF9}, KeyPress{kVkF9, 0, kKeyCtrl}},
-      {"released modifier", {}, {kKeyControlL, -kKeyControlL, kKeyF9}, KeyPress{kVkF9, 0, 0}},
+      {"plain key", {}, {kKeyF9}, PressedKey{kVkF9, 0, 0}},
+      {"left ctrl", {}, {kKeyControlL, kKeyF9}, PressedKey{kVkF9, 0, kKeyCtrl}},
+      {"right ctrl counts the same", {}, {kKeyControlR, kKeyF9}, PressedKey{kVkF9, 0, kKeyCtrl}},
+      {"released modifier", {}, {kKeyControlL, -kKeyControlL, kKeyF9}, PressedKey{kVkF9, 0, 0}},
       {"one side released, other held",
        {},
        {kKeyShiftL, kKeyShiftR, -kKeyShiftL, kKeyF9},
-       KeyPress{kVkF9, 0, kKeyShift}},
+       PressedKey{kVkF9, 0, kKeyShift}},
       {"all four",
        {},
        {kKeyControlL, kKeyAltR, kKeyShiftR, kKeySuperL, kKeyS},
-       KeyPress{'S', 0, kKeyCtrl | kKeyAlt | kKeyShift | kKeyWin}},
-      {"menu key is Win", {}, {kKeyMenu, kKeyA}, KeyPress{'A', 0, kKeyWin}},
-      {"held before listening", {kKeyControlR}, {kKeyF9}, KeyPress{kVkF9, 0, kKeyCtrl}},
-      {"seeded then released", {kKeyControlR}, {-kKeyControlR, kKeyF9}, KeyPress{kVkF9, 0, 0}},
+       PressedKey{'S', 0, kKeyCtrl | kKeyAlt | kKeyShift | kKeyWin}},
+      {"menu key is Win", {}, {kKeyMenu, kKeyA}, PressedKey{'A', 0, kKeyWin}},
+      {"held before listening", {kKeyControlR}, {kKeyF9}, PressedKey{kVkF9, 0, kKeyCtrl}},
+      {"seeded then released", {kKeyControlR}, {-kKeyControlR, kKeyF9}, PressedKey{kVkF9, 0, 0}},
       {"a modifier press is no key press", {}, {kKeyControlL}, std::nullopt},
       {"a repeat is no new press", {}, {kKeyF9, kKeyF9}, std::nullopt},
-      {"pressed again after release", {}, {kKeyF9, -kKeyF9, kKeyF9}, KeyPress{kVkF9, 0, 0}},
+      {"pressed again after release", {}, {kKeyF9, -kKeyF9, kKeyF9}, PressedKey{kVkF9, 0, 0}},
       {"a key seeded as held repeats", {kKeyF9}, {kKeyF9}, std::nullopt},
       {"unmapped key", {}, {kKeyUnmapped}, std::nullopt},
-      {"keypad", {}, {kKeyKp1}, KeyPress{0x23, 0x61, 0}},
+      {"keypad", {}, {kKeyKp1}, PressedKey{0x23, 0x61, 0}},
       {"out of range", {}, {300}, std::nullopt},
   };
   for (const TrackerCase& c : cases) {
@@ -131,7 +131,7 @@ TEST(KeyboardTracker, ModifiersComeFromTheRawEventsAndTheSeed) {
     std::array<std::uint8_t, 32> bits{};
     for (const int k : c.seeded) bits[static_cast<std::size_t>(k / 8)] |= static_cast<std::uint8_t>(1u << (k % 8));
     tracker.Seed(bits);
-    std::optional<KeyPress> last;
+    std::optional<PressedKey> last;
     for (const int e : c.events) {
       if (e > 0) {
         last = tracker.Press(e);
@@ -161,7 +161,7 @@ TEST(KeyboardTracker, HeldKeysTakeTheirMeaningFromANewMapping) {
   keysyms[static_cast<std::size_t>(kKeyF9 - kFakeMinKeyCode) * 2] = 0xffc7;
   tracker.SetMap(KeyCodeMap::FromKeysyms(kFakeMinKeyCode, 2, keysyms));
   EXPECT_EQ(tracker.Modifiers(), kKeyCtrl);
-  const std::optional<KeyPress> press = tracker.Press(kKeyF9);
+  const std::optional<PressedKey> press = tracker.Press(kKeyF9);
   ASSERT_TRUE(press);
   EXPECT_EQ(press->vk, kVkF10);
   EXPECT_EQ(press->modifiers, kKeyCtrl);
