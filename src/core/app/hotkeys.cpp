@@ -91,14 +91,24 @@ std::int32_t KeyboardTracker::Modifiers() const {
 
 HotkeyMatcher::HotkeyMatcher(const TickSource& ticks, Callback onMatch) : ticks_(ticks), onMatch_(std::move(onMatch)) {}
 
-void HotkeyMatcher::SetTable(std::shared_ptr<const HotkeyTable> table) { table_.store(std::move(table)); }
+void HotkeyMatcher::SetTable(std::shared_ptr<const HotkeyTable> table) {
+  // Declared before the lock, so the old table is freed after unlocking.
+  std::shared_ptr<const HotkeyTable> old;
+  std::lock_guard lock(tableMutex_);
+  old.swap(table_);
+  table_ = std::move(table);
+}
 
 void HotkeyMatcher::KeyPressed(int keyCode) {
   // The instant of the press is read before anything else, so a lap by hotkey records it.
   const std::uint32_t tick = ticks_.Now();
   const std::optional<PressedKey> press = keyboard_.Press(keyCode);
   if (!press) return;
-  const std::shared_ptr<const HotkeyTable> table = table_.load();
+  std::shared_ptr<const HotkeyTable> table;
+  {
+    std::lock_guard lock(tableMutex_);
+    table = table_;
+  }
   if (!table) return;
   if (const std::optional<int> command = table->Match(*press)) onMatch_({*command, tick});
 }

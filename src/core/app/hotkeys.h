@@ -6,11 +6,11 @@
 // a key beyond the held-key state a match needs; only matches leave through the callback.
 
 #include <array>
-#include <atomic>
 #include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -132,7 +132,10 @@ class HotkeyMatcher {
   const TickSource& ticks_;
   Callback onMatch_;
   KeyboardTracker keyboard_;
-  std::atomic<std::shared_ptr<const HotkeyTable>> table_;
+  // Swapped whole under the lock, which is held only to copy or replace the pointer: the listening
+  // thread never waits for more than that.
+  mutable std::mutex tableMutex_;
+  std::shared_ptr<const HotkeyTable> table_;
 };
 
 }  // namespace kronlet

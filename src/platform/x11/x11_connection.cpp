@@ -1,5 +1,7 @@
 #include "platform/x11/x11_connection.h"
 
+#include <unistd.h>
+
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <cstdlib>
@@ -109,6 +111,14 @@ X11Connection::~X11Connection() {
   // Errors of the last requests still arrive while closing: stay registered until closed.
   if (closable) XCloseDisplay(display_);
   Unregister(display_);
+}
+
+void X11Connection::Abandon() {
+  if (display_ == nullptr) return;
+  lost_ = true;
+  Unregister(display_);
+  close(ConnectionNumber(display_));
+  display_ = nullptr;
 }
 
 void X11Connection::CloseIfLost() {

@@ -34,6 +34,10 @@ class X11Connection {
 
   // The server went away or the connection broke; Xlib does nothing more on it then.
   bool Lost() const { return lost_.load(); }
+  // Gives up a connection whose server hung up before Xlib noticed: marks it lost and closes its
+  // socket without another Xlib call (Xlib would try to send on the dead socket). Xlib's memory of
+  // the connection is left behind. Call it on the thread that uses the connection.
+  void Abandon();
   // Closes a lost connection. Call it on the thread that found the connection broken (Xlib leaves
   // its display lock with that thread); anywhere else, and for a connection not lost, it does
   // nothing. The display is gone afterwards.

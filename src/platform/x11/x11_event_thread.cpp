@@ -99,13 +99,19 @@ void X11EventThread::Run() {
       if (onLost_) onLost_();
       return;
     }
-    pollfd fds[2] = {{connection_.Fd(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    pollfd fds[2] = {{connection_.Fd(), POLLIN | POLLRDHUP, 0}, {wakeFd_, POLLIN, 0}};
     if (poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       return;
     }
+    if (fds[0].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) {
+      // The server closed the connection. Xlib would only notice on its next read, in a path that
+      // leaves its display lock unbalanced; the connection is given up here instead.
+      connection_.Abandon();
+      if (onLost_) onLost_();
+      return;
+    }
     if ((fds[1].revents & POLLIN) && !RunTasks()) return;
-    // A readable, hung-up or failed socket is read by XPending above, which notices a lost server.
   }
 }
 
