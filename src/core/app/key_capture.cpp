@@ -14,8 +14,7 @@ namespace {
 constexpr std::array<int, 8> kConfigurableCommands{kCmdStartKey, kCmdLap,    kCmdSuspendKey, kCmdStop,
                                                    kCmdAllStart, kCmdAllLap, kCmdAllSuspend, kCmdAllStop};
 
-// The keys of the window commands, which the main window handles outside the accelerator table.
-constexpr std::array<std::int32_t, 2> kWindowKeys{kKeyCtrl | 0x73, kKeyAlt | 0x73};  // Ctrl+F4, Alt+F4
+constexpr std::array<std::int32_t, 2> kWindowKeys{kCloseWindowKey, kExitProgramKey};
 
 std::vector<std::int32_t> BuildFixedKeys() {
   std::vector<std::int32_t> keys;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/app/app_settings.h"
+
 namespace kronlet {
 
 // Left and right modifier keys; the capture field counts them like the generic ones.
@@ -73,6 +75,10 @@ using KeyFields = std::array<std::int32_t, 8>;
 
 inline constexpr std::size_t kKeyFieldStart = 0;
 inline constexpr std::size_t kKeyFieldSuspend = 2;
+
+// The keys of the window commands, which the main window handles besides the accelerator table.
+inline constexpr std::int32_t kCloseWindowKey = kKeyCtrl | 0x73;  // Ctrl+F4
+inline constexpr std::int32_t kExitProgramKey = kKeyAlt | 0x73;   // Alt+F4
 
 // Keys the shortcut fields may not take: the fixed accelerator entries (Insert, Ctrl+C, ...) and
 // the window keys Ctrl+F4 (close the window) and Alt+F4 (end the program).
