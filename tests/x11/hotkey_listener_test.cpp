@@ -8,12 +8,15 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <vector>
 
 #include "core/app/commands.h"
+#include "platform/x11/x11_event_thread.h"
 #include "xvfb.h"
 
 namespace kronlet {
@@ -55,7 +58,7 @@ class Presses {
   std::vector<HotkeyPress> seen_;
 };
 
-class HotkeyListenerOnXvfb : public ::testing::Test {
+class X11InputOnXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
     control_ = XOpenDisplay(server_.Display().c_str());
@@ -89,7 +92,7 @@ class HotkeyListenerOnXvfb : public ::testing::Test {
   HotkeyListener listener_{SystemTicks(), presses_.Callback()};
 };
 
-TEST_F(HotkeyListenerOnXvfb, AHotkeyTypedIntoAnotherProgramReachesTheListenerAndThatProgram) {
+TEST_F(X11InputOnXvfb, AHotkeyTypedIntoAnotherProgramReachesTheListenerAndThatProgram) {
   RunningProgram xev({"xev", "-geometry", "200x200+10+10"}, server_.Display());
   const std::string window = RunProgram({"xdotool", "search", "--sync", "--name", "^Event Tester$"}, server_.Display());
   ASSERT_FALSE(window.empty());
@@ -120,7 +123,7 @@ TEST_F(HotkeyListenerOnXvfb, AHotkeyTypedIntoAnotherProgramReachesTheListenerAnd
   EXPECT_TRUE(xev.WaitForOutput("(keysym 0xffc6, F9)")) << xev.Output();
 }
 
-TEST_F(HotkeyListenerOnXvfb, ModifiersHeldBeforeListeningCountAndEitherSideServes) {
+TEST_F(X11InputOnXvfb, ModifiersHeldBeforeListeningCountAndEitherSideServes) {
   Key(XK_Control_R, true);  // held before the listener starts
 
   KeyAssignments keys;
@@ -148,7 +151,7 @@ TEST_F(HotkeyListenerOnXvfb, ModifiersHeldBeforeListeningCountAndEitherSideServe
   EXPECT_EQ(presses_.Commands().back(), kCmdAllStop);
 }
 
-TEST_F(HotkeyListenerOnXvfb, FollowsAChangeOfTheKeyboardMapping) {
+TEST_F(X11InputOnXvfb, FollowsAChangeOfTheKeyboardMapping) {
   KeyAssignments keys;
   keys.allLap = kVkF10;
   ASSERT_TRUE(Start(keys));
@@ -166,7 +169,7 @@ TEST_F(HotkeyListenerOnXvfb, FollowsAChangeOfTheKeyboardMapping) {
   EXPECT_EQ(presses_.Commands(), std::vector<int>{kCmdAllLap});
 }
 
-TEST_F(HotkeyListenerOnXvfb, AServerThatGoesAwayEndsTheListenerAndNotTheProgram) {
+TEST_F(X11InputOnXvfb, AServerThatGoesAwayEndsTheListenerAndNotTheProgram) {
   KeyAssignments keys;
   keys.lap = kVkF9;
   ASSERT_TRUE(Start(keys));
@@ -185,6 +188,62 @@ TEST_F(HotkeyListenerOnXvfb, AServerThatGoesAwayEndsTheListenerAndNotTheProgram)
   std::string whyNot;
   EXPECT_FALSE(listener_.Start(std::make_shared<HotkeyTable>(keys), whyNot, server_.Display()));
   EXPECT_NE(whyNot.find("cannot connect"), std::string::npos) << whyNot;
+}
+
+// The connection and thread pattern the other users of the layer (event and mouse measurement)
+// build on: requests made on the event thread, events of other programs' windows, and a window
+// that vanishes before a request about it.
+TEST_F(X11InputOnXvfb, TheEventThreadMakesRequestsAndOutlivesErrorsAboutVanishedWindows) {
+  std::string whyNot;
+  const std::unique_ptr<X11Connection> connection = X11Connection::Open(server_.Display(), whyNot);
+  ASSERT_TRUE(connection) << whyNot;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<int> eventTypes;
+  X11EventThread thread(*connection, [&](XEvent& event) {
+    std::lock_guard lock(mutex);
+    eventTypes.push_back(event.type);
+    changed.notify_all();
+  });
+  thread.Start(false);
+
+  // Another program's window.
+  const Window window = XCreateSimpleWindow(control_, DefaultRootWindow(control_), 0, 0, 10, 10, 0, 0, 0);
+  XSync(control_, False);
+
+  auto onThread = [&](std::function<int()> requests) {
+    auto done = std::make_shared<std::promise<std::pair<std::thread::id, int>>>();
+    std::future<std::pair<std::thread::id, int>> result = done->get_future();
+    thread.Post([done, requests] { done->set_value({std::this_thread::get_id(), requests()}); });
+    EXPECT_EQ(result.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    return result.get();
+  };
+  const auto [selectedOn, selectError] = onThread(
+      [&] { return connection->Checked([&] { XSelectInput(connection->display(), window, StructureNotifyMask); }); });
+  EXPECT_NE(selectedOn, std::this_thread::get_id());
+  EXPECT_EQ(selectError, 0);
+
+  XDestroyWindow(control_, window);
+  XSync(control_, False);
+  {
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] {
+      return std::find(eventTypes.begin(), eventTypes.end(), DestroyNotify) != eventTypes.end();
+    }));
+  }
+
+  // A request about the vanished window fails with BadWindow and the program goes on.
+  const auto [queriedOn, queryError] = onThread([&] {
+    return connection->Checked([&] {
+      XWindowAttributes attributes;
+      XGetWindowAttributes(connection->display(), window, &attributes);
+    });
+  });
+  EXPECT_EQ(queryError, BadWindow);
+  EXPECT_EQ(connection->ErrorCount(), 1);
+  EXPECT_FALSE(connection->Lost());
+  thread.Stop();
+  EXPECT_FALSE(thread.Running());
 }
 
 }  // namespace

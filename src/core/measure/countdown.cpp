@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <mutex>
 
 #include "core/app/texts.h"
 #include "platform/auto_reset_event.h"

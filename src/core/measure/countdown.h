@@ -4,12 +4,9 @@
 // user-interface thread, which checks that a countdown is still the one that was set before it
 // shows its remaining time or starts its window.
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>

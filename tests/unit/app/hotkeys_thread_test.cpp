@@ -13,8 +13,8 @@ namespace {
 
 using namespace kronlet::testing;
 
-// The user-interface thread swaps the table while the listening thread matches presses: every match
-// comes from one whole table, old or new.
+// The user-interface thread swaps the table while the listening thread matches presses: every press
+// is matched against one whole table, the old or the new one.
 TEST(HotkeyMatcher, TableSwapsWhileMatchingOnAnotherThread) {
   KeyAssignments lapOnF9;
   lapOnF9.lap = 0x78;
@@ -41,14 +41,13 @@ TEST(HotkeyMatcher, TableSwapsWhileMatchingOnAnotherThread) {
   });
   int swaps = 0;
   while (!done) {
-    matcher.SetTable(swaps % 3 == 0 ? stopTable : swaps % 3 == 1 ? nullptr : lapTable);
+    matcher.SetTable(swaps % 2 == 0 ? stopTable : lapTable);
     ++swaps;
   }
   listening.join();
 
-  ASSERT_FALSE(commands.empty());
-  EXPECT_LE(commands.size(), static_cast<std::size_t>(kPresses));
-  for (const int c : commands) EXPECT_TRUE(c == kCmdLap || c == kCmdStop) << c;
+  ASSERT_EQ(commands.size(), static_cast<std::size_t>(kPresses));
+  for (const int c : commands) ASSERT_TRUE(c == kCmdLap || c == kCmdStop) << c;
 }
 
 }  // namespace
