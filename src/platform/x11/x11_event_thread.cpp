@@ -13,6 +13,16 @@
 
 namespace kronlet {
 
+namespace {
+
+// Whether the server has closed its end of the connection (or the socket failed).
+bool HungUp(int fd) {
+  pollfd p{fd, POLLRDHUP, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+}  // namespace
+
 X11EventThread::X11EventThread(X11Connection& connection, Handler handler, std::function<void()> onLost)
     : connection_(connection),
       handler_(std::move(handler)),
@@ -83,10 +93,26 @@ bool X11EventThread::RunTasks() {
 
 void X11EventThread::Run() {
   Display* display = connection_.display();
+  const int fd = connection_.Fd();
   for (;;) {
     // Events Xlib has already read come first: poll only sees what is still in the socket.
-    // XPending also sends the requests tasks have queued.
-    while (!connection_.Lost() && XPending(display) > 0) {
+    for (;;) {
+      if (connection_.Lost()) {
+        connection_.CloseIfLost();
+        if (onLost_) onLost_();
+        return;
+      }
+      if (XEventsQueued(display, QueuedAlready) == 0) {
+        // XPending reads (and sends the requests tasks have queued). Should the server have hung
+        // up, Xlib would find out in a path that leaves its display lock unbalanced; the
+        // connection is given up here instead, before Xlib touches the dead socket.
+        if (HungUp(fd)) {
+          connection_.Abandon();
+          if (onLost_) onLost_();
+          return;
+        }
+        if (XPending(display) <= 0) break;
+      }
       XEvent event;
       XNextEvent(display, &event);
       XGenericEventCookie* cookie = &event.xcookie;
@@ -94,23 +120,12 @@ void X11EventThread::Run() {
       handler_(event);
       if (hasData) XFreeEventData(display, cookie);
     }
-    if (connection_.Lost()) {
-      connection_.CloseIfLost();
-      if (onLost_) onLost_();
-      return;
-    }
-    pollfd fds[2] = {{connection_.Fd(), POLLIN | POLLRDHUP, 0}, {wakeFd_, POLLIN, 0}};
+    pollfd fds[2] = {{fd, POLLIN | POLLRDHUP, 0}, {wakeFd_, POLLIN, 0}};
     if (poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       return;
     }
-    if (fds[0].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) {
-      // The server closed the connection. Xlib would only notice on its next read, in a path that
-      // leaves its display lock unbalanced; the connection is given up here instead.
-      connection_.Abandon();
-      if (onLost_) onLost_();
-      return;
-    }
+    // A readable or hung-up socket is looked at above.
     if ((fds[1].revents & POLLIN) && !RunTasks()) return;
   }
 }
