@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/x11/hotkey_listener.h"
-#include "xvfb.h"
+#include "support/xvfb.h"
 
 namespace kronlet {
 namespace {
@@ -39,12 +39,12 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 void BM_HotkeyPressToListener(benchmark::State& state) {
-  std::unique_ptr<testing::XvfbServer> server;
+  std::unique_ptr<test_support::XvfbServer> server;
   std::string display;
   if (const char* given = std::getenv("KRONLET_BENCH_DISPLAY")) {
     display = given;
   } else {
-    server = std::make_unique<testing::XvfbServer>();
+    server = std::make_unique<test_support::XvfbServer>();
     display = server->Display();
   }
   Display* control = XOpenDisplay(display.c_str());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test layer:
 #   1. the normal build: unit, widget and system tests;
-#   2. unit and widget tests under AddressSanitizer + UndefinedBehaviorSanitizer;
+#   2. unit, widget and system tests under AddressSanitizer + UndefinedBehaviorSanitizer (the
+#      system tests drive the sanitized program itself and fail on any report in its output);
 #   3. engine tests under ThreadSanitizer;
 #   4. the fuzz targets, built with clang and run briefly over their seed inputs.
 set -euo pipefail
@@ -21,10 +22,10 @@ echo "== build and test"
 configure_build build/test -DKRONLET_BENCH=ON
 ctest --test-dir build/test --output-on-failure -j "$jobs"
 
-echo "== unit and widget tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== unit, widget and system tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 configure_build build/asan -DKRONLET_SANITIZE=address,undefined
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan --output-on-failure -j "$jobs" -L "unit|widget"
+  ctest --test-dir build/asan --output-on-failure -j "$jobs" -L "unit|widget|system"
 
 echo "== engine tests under ThreadSanitizer"
 configure_build build/tsan -DKRONLET_WIDGETS=OFF -DKRONLET_SANITIZE=thread

@@ -37,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReplaceWithClipboardLaps(record, laps, size % 2 == 0);
   record.Recalculate();
   Check(record.RowCount() == static_cast<int>(laps.size()));
+  // Only a lap text that is a time makes a lap.
+  for (std::size_t i = 0; i < laps.size(); ++i) {
+    Check(record.Row(static_cast<int>(i)).data.IsMeasured() == ParseLapTimeText(laps[i].texts[kColumnLap]).has_value());
+  }
 
   std::vector<int> all(static_cast<std::size_t>(record.RowCount()));
   std::iota(all.begin(), all.end(), 0);

@@ -1,10 +1,12 @@
 // Fuzzes the CSV reader. Every line becomes one row of well-formed UTF-8 texts, measured exactly when
-// it has a lap text; contents fed in two pieces give the rows of the whole; and rows written back and
-// read again come back the same, except rows the writer reports as altered.
+// its lap text is a time, with that time's value; contents fed in two pieces give the rows of the
+// whole; and rows written back and read again come back the same, except rows the writer reports as
+// altered.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/app/text_encoding.h"
@@ -16,15 +18,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::vector<LapRow> rows = ParseCsv(bytes, true);
 
-  const auto lineFeeds = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-  if (rows.size() != lineFeeds + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0)) __builtin_trap();
+  // A leading UTF-8 byte order mark is no text of the first line.
+  std::string_view content = bytes;
+  if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
+  const auto lineFeeds = static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n'));
+  if (rows.size() != lineFeeds + (!content.empty() && content.back() != '\n' ? 1 : 0)) __builtin_trap();
   for (const LapRow& row : rows) {
     for (const std::string& text : row.texts) {
       if (!IsValidUtf8(text) || text.find('\n') != std::string::npos) __builtin_trap();
     }
     const std::string& lap = row.texts[kColumnLap];
-    if (row.data.IsMeasured() == lap.empty()) __builtin_trap();
-    if (row.data.IsMeasured() && row.data.Value() != ParseTimeText(lap)) __builtin_trap();
+    const std::optional<TimeMs> time = ParseLapTimeText(lap);
+    if (row.data.IsMeasured() != time.has_value()) __builtin_trap();
+    if (time && (row.data.Value() != *time || *time != ParseTimeText(lap))) __builtin_trap();
   }
 
   const std::size_t split = size > 0 ? data[0] % (size + 1) : 0;
@@ -48,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     if (reread[r].texts != rows[r].texts) __builtin_trap();
+    if (reread[r].data.IsMeasured() != rows[r].data.IsMeasured()) __builtin_trap();
+    if (rows[r].data.IsMeasured() && reread[r].data.Value() != rows[r].data.Value()) __builtin_trap();
   }
   return 0;
 }

@@ -1,5 +1,5 @@
 // Fuzzes the settings file reader, the binary value and record decoders and the settings record load,
-// and checks that whatever loads is saved and loaded back unchanged.
+// and checks that whatever loads is usable and is saved and loaded back unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ini.Parse(bytes);
   const AppSettings settings = LoadSettings(ini);
   const auto toolbar = ReadToolbarButtons(ini);
+  // Whatever the file holds, the loaded values are all usable.
+  AppSettings sanitized = settings;
+  SanitizeSettings(sanitized);
+  if (!(sanitized == settings)) std::abort();
 
   StoreSettings(settings, ini);
   const std::string text = ini.ToText();

@@ -10,8 +10,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  volatile kronlet::TimeMs parsed = kronlet::ParseTimeText(text);
-  (void)parsed;
+  const kronlet::TimeMs parsed = kronlet::ParseTimeText(text);
+  // A text the strict reader takes is a time, and both readers give it the same value.
+  if (const auto time = kronlet::ParseLapTimeText(text); time && *time != parsed) __builtin_trap();
 
   if (size >= sizeof(kronlet::TimeMs)) {
     kronlet::TimeMs ms = 0;
@@ -21,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const kronlet::TimeMs truncated = ms / unit * unit;
       if (kronlet::ParseTimeText(kronlet::FormatLapText(ms, p)) != truncated) __builtin_trap();
       if (kronlet::ParseTimeText(kronlet::FormatDisplayText(ms, p)) != truncated) __builtin_trap();
+      // What the program writes is a time to the strict reader as well.
+      if (kronlet::ParseLapTimeText(kronlet::FormatLapText(ms, p)) != truncated) __builtin_trap();
+      if (kronlet::ParseLapTimeText(kronlet::FormatDisplayText(ms, p)) != truncated) __builtin_trap();
     }
   }
   return 0;

@@ -20,7 +20,7 @@
 
 extern char** environ;
 
-namespace kronlet::testing {
+namespace kronlet::test_support {
 
 // The environment of this process with DISPLAY set to `display`.
 inline std::vector<std::string> EnvironmentWithDisplay(const std::string& display) {
@@ -180,4 +180,4 @@ class RunningProgram {
   std::string output_;
 };
 
-}  // namespace kronlet::testing
+}  // namespace kronlet::test_support

@@ -23,10 +23,15 @@ OUT_DIR = os.environ.get("KRONLET_SYSTEST_OUT") or os.path.join(os.getcwd(), "sy
 SCREEN_WIDTH = 1280
 SCREEN_HEIGHT = 1024
 
+# Under valgrind's memory checker the program runs some fifty times slower; its reports of invalid
+# memory use then fail the test like a sanitizer report does.
+VALGRIND = os.environ.get("KRONLET_SYSTEST_VALGRIND") == "1"
+SLOWDOWN = 8.0 if VALGRIND else 1.0
+
 # Generous limits: the machine may be busy with other work. Nothing is asserted about speed.
-WINDOW_TIMEOUT = 30.0
-CHANGE_TIMEOUT = 15.0
-EXIT_TIMEOUT = 30.0
+WINDOW_TIMEOUT = 30.0 * SLOWDOWN
+CHANGE_TIMEOUT = 15.0 * SLOWDOWN
+EXIT_TIMEOUT = 30.0 * SLOWDOWN
 # The interval over which a stopped display must stay unchanged.
 FROZEN_INTERVAL = 0.6
 
@@ -283,11 +288,10 @@ class Desktop:
         return self.xdotool("getwindowname", str(wid), check=False).rstrip("\n")
 
     def geometry(self, wid):
-        values = {}
-        for line in self.xdotool("getwindowgeometry", "--shell", str(wid)).splitlines():
-            key, _, value = line.partition("=")
-            values[key] = int(value)
-        return Rect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"])
+        """The window's rectangle on the screen (its contents, without a window manager's frame)."""
+        info = self.run("xwininfo", "-id", str(wid))
+        value = lambda name: int(re.search(name + r":\s*(-?\d+)", info).group(1))
+        return Rect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
 
     def map_state(self, wid):
         info = self.run("xwininfo", "-id", str(wid), check=False)
@@ -379,7 +383,8 @@ class Kronlet:
         """Starts a process of this copy and returns it (the test waits for what it expects)."""
         log = open(self.log_path, "ab")
         try:
-            return subprocess.Popen([self.executable], cwd=self.folder, env=self.environment(),
+            command = ["valgrind", "--error-limit=no", self.executable] if VALGRIND else [self.executable]
+            return subprocess.Popen(command, cwd=self.folder, env=self.environment(),
                                     stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         finally:
             log.close()
@@ -459,8 +464,36 @@ class Kronlet:
         end_process(self.proc)
 
 
+# What a sanitizer build of the program, or valgrind around it, prints when it finds a fault.
+SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak|Thread)Sanitizer|runtime error:|SUMMARY: UndefinedBehaviorSanitizer"
+                              r"|== Invalid (read|write|free)|== Mismatched free")
+
+
+def start_window_manager(name, display, log_path):
+    """Starts a window manager on the display and waits until it has taken over the screen."""
+    env = dict(os.environ, DISPLAY=display)
+    with open(log_path, "wb") as log:
+        proc = subprocess.Popen([name, "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
+                                stdout=log, stderr=subprocess.STDOUT)
+
+    def running():
+        if proc.poll() is not None:
+            raise AssertionError(f"{name} ended with status {proc.returncode} (see {log_path})")
+        root = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                              capture_output=True).stdout
+        return b"window id" in root
+    wait_for(running, WINDOW_TIMEOUT, f"{name} to manage the screen")
+    return proc
+
+
 class SystemTestCase(unittest.TestCase):
-    """One X server per test class; one program folder and runtime directory per program copy."""
+    """One X server per test class; one program folder and runtime directory per program copy.
+
+    A class that names a window_manager runs its tests under that window manager; the others run on
+    the bare server, where keyboard focus follows the pointer.
+    """
+
+    window_manager = None
 
     @classmethod
     def setUpClass(cls):
@@ -472,13 +505,29 @@ class SystemTestCase(unittest.TestCase):
         cls.xserver = XServer(os.path.join(cls.class_out, "xvfb.log"))
         cls.addClassCleanup(cls.xserver.stop)
         cls.xserver.start()
+        if cls.window_manager:
+            wm = start_window_manager(cls.window_manager, cls.xserver.display,
+                                      os.path.join(cls.class_out, cls.window_manager + ".log"))
+            cls.addClassCleanup(end_process, wm)
 
     def setUp(self):
         self.out = os.path.join(self.class_out, self._testMethodName)
         os.makedirs(self.out, exist_ok=True)
+        # Registered first, so it runs last: after every program copy has ended.
+        self.addCleanup(self.check_sanitizer_reports)
         self.desktop = Desktop(self.xserver, self.out)
         self.tmp = tempfile.mkdtemp(prefix="kronlet-system-")
         self.addCleanup(shutil.rmtree, self.tmp, ignore_errors=True)
+
+    def check_sanitizer_reports(self):
+        """Fails the test when a sanitizer build of the program (or valgrind) reported a fault in its log."""
+        for name in sorted(os.listdir(self.out)):
+            if not name.endswith(".log"):
+                continue
+            with open(os.path.join(self.out, name), encoding="utf-8", errors="replace") as f:
+                found = SANITIZER_REPORT.search(f.read())
+            if found:
+                self.fail(f"a sanitizer reported a fault in {os.path.join(self.out, name)}: {found.group(0)}")
 
     def new_copy(self, ini_text=None, runtime_dir=None, name="copy"):
         """A fresh folder holding the program (and a settings file when ini_text is given)."""

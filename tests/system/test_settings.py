@@ -6,6 +6,8 @@ import unittest
 
 from kronlet_harness import SystemTestCase, display_pairs
 
+BLACK = (0, 0, 0)
+
 # Every key the program writes at exit, with the value it has when nothing was changed. None marks
 # a value that depends on the run and is checked on its own.
 DEFAULTS = {
@@ -113,6 +115,50 @@ class SettingsFileTest(SystemTestCase):
         self.assertEqual(display_pairs(shot, again.main_rect()), [], f"a measurement window opened ({shot.path})")
         self.exit_through_menu(again)
         self.assertEqual(read_ini(again.ini_path).get("CHILD", "START_CREATE"), "0")
+
+    def test_unusable_values_give_way_and_other_lines_keep_their_text(self):
+        # A hand-edited file: values the program cannot use, odd ones it can, UTF-8 lines and one line
+        # in code page 932.
+        text = ("[LAP]\nPRECISION=7\nPRECISIONSE=1\nHISTORY=-5\nNAME=区間\nCHARCOLOR=65280\n"
+                "[COLUMN]\n1=0\n2=0\n3=7\n"
+                "[COLUMNWIDTH2]\n1=-40\n4=7\n"
+                "[SHORTCUTKEY]\nSTART=F5\nLAP=117\n"
+                "[WINDOW]\nDOUBLECLICK=9\n"
+                "[GRAPH]\nDOTCOLOR=16777216\n")
+        copy = self.new_copy()
+        with open(copy.ini_path, "wb") as f:
+            f.write(text.encode("utf-8") + b"[PATH]\nSAVECSV=/tmp/" + "表示".encode("cp932") + b"/\n")
+        copy.start()
+        copy.focus()
+        copy.wait_title("Kronlet - ラップタイム1")
+
+        ((elapsed, lap),) = self.pairs(copy, count=1)
+        shot = self.desktop.shot("displays")
+        for name, rect in (("elapsed", elapsed), ("lap", lap)):
+            self.assertGreater(shot.count(rect, lambda p: p != BLACK), 0,
+                               f"the {name} display at {rect} shows no digits ({shot.path})")
+        self.desktop.key("F5")
+        self.wait_changing([elapsed, lap], "the elapsed and lap displays after F5")
+        self.wait_rows(copy, elapsed, ["cyan"])
+        self.desktop.key("F8")
+        self.assert_frozen([elapsed, lap], "the displays after F8")
+        self.exit_through_menu(copy)
+
+        ini = read_ini(copy.ini_path)
+        expected = {
+            # Defaults in place of what the program cannot use.
+            ("LAP", "PRECISION"): "0", ("LAP", "HISTORY"): "99", ("WINDOW", "DOUBLECLICK"): "0",
+            ("COLUMNWIDTH2", "1"): "250", ("SHORTCUTKEY", "START"): "116", ("GRAPH", "DOTCOLOR"): "255",
+            # Odd values that work stay.
+            ("LAP", "PRECISIONSE"): "1", ("LAP", "CHARCOLOR"): "65280", ("COLUMNWIDTH2", "4"): "7",
+            ("SHORTCUTKEY", "LAP"): "117",
+            # Every line keeps its text, the one in code page 932 now in UTF-8.
+            ("LAP", "NAME"): "区間", ("PATH", "SAVECSV"): "/tmp/表示/",
+        }
+        expected.update({("COLUMN", str(i + 1)): str(i) for i in range(6)})
+        for (section, key), value in expected.items():
+            with self.subTest(section=section, key=key):
+                self.assertEqual(ini.get(section, key), value)
 
 
 if __name__ == "__main__":

@@ -17,14 +17,14 @@
 
 #include "core/app/commands.h"
 #include "platform/x11/x11_event_thread.h"
-#include "xvfb.h"
+#include "support/xvfb.h"
 
 namespace kronlet {
 namespace {
 
-using testing::RunningProgram;
-using testing::RunProgram;
-using testing::XvfbServer;
+using test_support::RunningProgram;
+using test_support::RunProgram;
+using test_support::XvfbServer;
 
 constexpr int kVkF9 = 0x78;
 constexpr int kVkF10 = 0x79;
@@ -45,9 +45,9 @@ class Presses {
     changed_.wait_for(lock, std::chrono::seconds(30), [&] { return seen_.size() >= count; });
     return seen_;
   }
-  std::vector<int> Commands() {
+  std::vector<CommandId> Commands() {
     std::lock_guard lock(mutex_);
-    std::vector<int> commands;
+    std::vector<CommandId> commands;
     for (const HotkeyPress& p : seen_) commands.push_back(p.command);
     return commands;
   }
@@ -108,7 +108,7 @@ TEST_F(X11InputOnXvfb, AHotkeyTypedIntoAnotherProgramReachesTheListenerAndThatPr
   const std::vector<HotkeyPress> first = presses_.WaitFor(1);
   const std::uint32_t after = SystemTicks().Now();
   ASSERT_EQ(first.size(), 1u);
-  EXPECT_EQ(first[0].command, kCmdStart);
+  EXPECT_EQ(first[0].command, CommandId::Start);
   // The tick is read at the press, on the listening thread.
   EXPECT_LE(static_cast<std::uint32_t>(first[0].tick - before), static_cast<std::uint32_t>(after - before));
 
@@ -119,7 +119,7 @@ TEST_F(X11InputOnXvfb, AHotkeyTypedIntoAnotherProgramReachesTheListenerAndThatPr
   RunProgram({"xdotool", "key", "s"}, server_.Display());
   RunProgram({"xdotool", "key", "F9"}, server_.Display());
   presses_.WaitFor(2);
-  EXPECT_EQ(presses_.Commands(), (std::vector<int>{kCmdStart, kCmdLap}));
+  EXPECT_EQ(presses_.Commands(), (std::vector<CommandId>{CommandId::Start, CommandId::Lap}));
   EXPECT_TRUE(xev.WaitForOutput("(keysym 0xffc6, F9)")) << xev.Output();
 }
 
@@ -140,7 +140,7 @@ TEST_F(X11InputOnXvfb, ModifiersHeldBeforeListeningCountAndEitherSideServes) {
   Tap(XK_F9);
   Key(XK_Control_L, false);
   presses_.WaitFor(3);
-  EXPECT_EQ(presses_.Commands(), (std::vector<int>{kCmdLap, kCmdStop, kCmdLap}));
+  EXPECT_EQ(presses_.Commands(), (std::vector<CommandId>{CommandId::Lap, CommandId::Stop, CommandId::Lap}));
 
   // A new table takes over for the presses after it.
   KeyAssignments swapped;
@@ -148,7 +148,7 @@ TEST_F(X11InputOnXvfb, ModifiersHeldBeforeListeningCountAndEitherSideServes) {
   listener_.SetTable(std::make_shared<HotkeyTable>(swapped));
   Tap(XK_F9);
   presses_.WaitFor(4);
-  EXPECT_EQ(presses_.Commands().back(), kCmdAllStop);
+  EXPECT_EQ(presses_.Commands().back(), CommandId::AllStop);
 }
 
 TEST_F(X11InputOnXvfb, FollowsAChangeOfTheKeyboardMapping) {
@@ -166,7 +166,7 @@ TEST_F(X11InputOnXvfb, FollowsAChangeOfTheKeyboardMapping) {
   XTestFakeKeyEvent(control_, f9, False, CurrentTime);
   XSync(control_, False);
   presses_.WaitFor(1);
-  EXPECT_EQ(presses_.Commands(), std::vector<int>{kCmdAllLap});
+  EXPECT_EQ(presses_.Commands(), std::vector<CommandId>{CommandId::AllLap});
 }
 
 TEST_F(X11InputOnXvfb, AServerThatGoesAwayEndsTheListenerAndNotTheProgram) {

@@ -47,7 +47,7 @@ ClockReport ClockSecondTracker::ReportOf(std::uint64_t second, TimeMs tick, File
   const FileTime begin = second * kUnitsPerSecond;
   // The tick of that second's beginning, back from this reading by the wall-clock distance.
   const auto back = static_cast<TimeMs>((wall - begin) / kUnitsPerMs);
-  return {textOf_(begin), static_cast<TimeMs>(tick - back), begin};
+  return {textOf_(begin), {static_cast<TimeMs>(tick - back), begin}};
 }
 
 std::vector<ClockReport> ClockSecondTracker::Advance(TimeMs tick, FileTime wall) {

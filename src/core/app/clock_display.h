@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/app/color_ref.h"
+#include "core/measure/engine.h"
 #include "core/measure/time_values.h"
 #include "core/measure/ui_dispatcher.h"
 #include "platform/auto_reset_event.h"
@@ -40,9 +41,8 @@ ClockColors ClockColorsOfText(std::string_view text);
 
 // One second of the clock, reported once.
 struct ClockReport {
-  std::string text;    // "HH:MM:SS", local time
-  TimeMs tick = 0;     // the tick at which this second began
-  FileTime stamp = 0;  // the wall-clock stamp (UTC) at which it began
+  std::string text;  // "HH:MM:SS", local time
+  SharedInstant at;  // the tick and the wall-clock stamp (UTC) at which this second began
 };
 
 // Turns readings of the tick counter and the wall clock, taken together, into one report per new

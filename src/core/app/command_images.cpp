@@ -8,38 +8,38 @@ namespace kronlet {
 namespace {
 
 struct ImageOfCommand {
-  int command;
+  CommandId command;
   int image;
 };
 
 constexpr auto kCommandImages = std::to_array<ImageOfCommand>({
-    {kCmdNew, 1},           {kCmdSaveCsv, 2},          {kCmdSaveExcel, 3},
-    {kCmdPrint, 4},         {kCmdClose, 5},            {kCmdExit, 6},
-    {kCmdAddLap, 7},        {kCmdDeleteLap, 8},        {kCmdRenameLap, 9},
-    {kCmdEditLapTime, 10},  {kCmdRecalculate, 11},     {kCmdCopy, 12},
-    {kCmdPaste, 13},        {kCmdSelectAll, 14},       {kCmdToggleSelection, 15},
-    {kCmdEditClockTime, 16}, {kCmdGraph, 17},          {kCmdAlwaysOnTop, 18},
-    {kCmdToTray, 19},       {kCmdMiniDisplay, 20},     {kCmdGraphRefresh, 21},
-    {kCmdGraphRefreshAll, 22}, {kCmdStart, 23},        {kCmdLap, 24},
-    {kCmdStop, 25},         {kCmdAllStart, 26},        {kCmdAllLap, 27},
-    {kCmdAllStop, 28},      {kCmdClear, 29},           {kCmdClearAll, 30},
-    {kCmdAutoStart, 31},    {kCmdCountdownStart, 32},  {kCmdAllSuspend, 33},
-    {kCmdSuspend, 34},      {kCmdEventMeasure, 35},    {kCmdMouseMeasure, 36},
-    {kCmdOptions, 37},      {kCmdCascade, 38},         {kCmdTileHorizontal, 39},
-    {kCmdTileVertical, 40}, {kCmdCloseAll, 41},        {kCmdHomePage, 42},
-    {kCmdAbout, 43},        {kCmdVersionCheck, 44},
+    {CommandId::New, 1},           {CommandId::SaveCsv, 2},          {CommandId::SaveExcel, 3},
+    {CommandId::Print, 4},         {CommandId::Close, 5},            {CommandId::Exit, 6},
+    {CommandId::AddLap, 7},        {CommandId::DeleteLap, 8},        {CommandId::RenameLap, 9},
+    {CommandId::EditLapTime, 10},  {CommandId::Recalculate, 11},     {CommandId::Copy, 12},
+    {CommandId::Paste, 13},        {CommandId::SelectAll, 14},       {CommandId::ToggleSelection, 15},
+    {CommandId::EditClockTime, 16}, {CommandId::Graph, 17},          {CommandId::AlwaysOnTop, 18},
+    {CommandId::ToTray, 19},       {CommandId::MiniDisplay, 20},     {CommandId::GraphRefresh, 21},
+    {CommandId::GraphRefreshAll, 22}, {CommandId::Start, 23},        {CommandId::Lap, 24},
+    {CommandId::Stop, 25},         {CommandId::AllStart, 26},        {CommandId::AllLap, 27},
+    {CommandId::AllStop, 28},      {CommandId::Clear, 29},           {CommandId::ClearAll, 30},
+    {CommandId::AutoStart, 31},    {CommandId::CountdownStart, 32},  {CommandId::AllSuspend, 33},
+    {CommandId::Suspend, 34},      {CommandId::EventMeasure, 35},    {CommandId::MouseMeasure, 36},
+    {CommandId::Options, 37},      {CommandId::Cascade, 38},         {CommandId::TileHorizontal, 39},
+    {CommandId::TileVertical, 40}, {CommandId::CloseAll, 41},        {CommandId::HomePage, 42},
+    {CommandId::About, 43},        {CommandId::VersionCheck, 44},
 });
 
 // The tray menu and the window-tab menu draw from the same small strip.
 constexpr auto kPopupImages = std::to_array<ImageOfCommand>({
-    {kCmdTrayStart, 0},  {kCmdTrayLap, 1},      {kCmdTrayStop, 2},      {kCmdAllStart, 3},
-    {kCmdAllLap, 4},     {kCmdAllStop, 5},      {kCmdAllSuspend, 10},   {kCmdTraySuspend, 11},
-    {kCmdExit, 18},      {kCmdTabStart, 0},     {kCmdTabLap, 1},        {kCmdTabStop, 2},
-    {kCmdTabSuspend, 11}, {kCmdTabClose, 17},   {kCmdTabCloseAll, 22},
+    {CommandId::TrayStart, 0},  {CommandId::TrayLap, 1},      {CommandId::TrayStop, 2},      {CommandId::AllStart, 3},
+    {CommandId::AllLap, 4},     {CommandId::AllStop, 5},      {CommandId::AllSuspend, 10},   {CommandId::TraySuspend, 11},
+    {CommandId::Exit, 18},      {CommandId::TabStart, 0},     {CommandId::TabLap, 1},        {CommandId::TabStop, 2},
+    {CommandId::TabSuspend, 11}, {CommandId::TabClose, 17},   {CommandId::TabCloseAll, 22},
 });
 
 template <std::size_t N>
-int Find(const std::array<ImageOfCommand, N>& table, int command) {
+int Find(const std::array<ImageOfCommand, N>& table, CommandId command) {
   for (const ImageOfCommand& entry : table) {
     if (entry.command == command) return entry.image;
   }
@@ -48,8 +48,8 @@ int Find(const std::array<ImageOfCommand, N>& table, int command) {
 
 }  // namespace
 
-int CommandImageIndex(int command) { return Find(kCommandImages, command); }
+int CommandImageIndex(CommandId command) { return Find(kCommandImages, command); }
 
-int PopupImageIndex(int command) { return Find(kPopupImages, command); }
+int PopupImageIndex(CommandId command) { return Find(kPopupImages, command); }
 
 }  // namespace kronlet

@@ -14,8 +14,8 @@ std::array<std::int32_t, 8> InOrder(const KeyAssignments& k) {
 
 }  // namespace
 
-int HotkeyCommand(std::size_t index, const KeyAssignments& hotKeys) {
-  if (index == 0 && hotKeys.start == hotKeys.suspend) return kCmdStartOrSuspend;
+CommandId HotkeyCommand(std::size_t index, const KeyAssignments& hotKeys) {
+  if (index == 0 && hotKeys.start == hotKeys.suspend) return CommandId::StartOrSuspend;
   return kMeasurementCommands.at(index);
 }
 
@@ -27,7 +27,7 @@ HotkeyTable::HotkeyTable(const KeyAssignments& hotKeys) {
   }
 }
 
-std::optional<int> HotkeyTable::Match(const PressedKey& press) const {
+std::optional<CommandId> HotkeyTable::Match(const PressedKey& press) const {
   for (const Entry& e : entries_) {
     const int vk = e.assignment & kKeyCodeMask;
     const bool key = vk == press.vk || (press.alternateVk != 0 && vk == press.alternateVk);
@@ -110,7 +110,7 @@ void HotkeyMatcher::KeyPressed(int keyCode) {
     table = table_;
   }
   if (!table) return;
-  if (const std::optional<int> command = table->Match(*press)) onMatch_({*command, tick});
+  if (const std::optional<CommandId> command = table->Match(*press)) onMatch_({*command, tick});
 }
 
 }  // namespace kronlet

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/app/app_settings.h"
+#include "core/app/commands.h"
 #include "platform/tick_source.h"
 
 namespace kronlet {
@@ -35,7 +36,7 @@ class HotkeyTable {
  public:
   struct Entry {
     std::int32_t assignment;
-    int command;  // the command the hotkey posts
+    CommandId command;  // the command the hotkey posts
   };
 
   explicit HotkeyTable(const KeyAssignments& hotKeys);
@@ -46,7 +47,7 @@ class HotkeyTable {
 
   // The command of the first entry, in stored order, whose key is the pressed key and whose
   // modifiers are exactly those held.
-  std::optional<int> Match(const PressedKey& press) const;
+  std::optional<CommandId> Match(const PressedKey& press) const;
 
  private:
   std::vector<Entry> entries_;
@@ -54,7 +55,7 @@ class HotkeyTable {
 
 // The command a hotkey of the given stored index (0 START .. 7 ALLSTOP) posts: START posts the
 // start-or-suspend toggle when START and SUSPEND are one key.
-int HotkeyCommand(std::size_t index, const KeyAssignments& hotKeys);
+CommandId HotkeyCommand(std::size_t index, const KeyAssignments& hotKeys);
 
 inline constexpr int kKeyCodeCount = 256;
 
@@ -106,7 +107,7 @@ class KeyboardTracker {
 
 // A hotkey that matched: its command and the tick read on the listening thread at the press.
 struct HotkeyPress {
-  int command = 0;
+  CommandId command = CommandId::Start;
   std::uint32_t tick = 0;
 };
 

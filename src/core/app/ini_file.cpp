@@ -44,18 +44,53 @@ std::string OneLine(std::string_view value) {
   return line;
 }
 
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A file carried over from Windows is in code page 932, one written here in UTF-8, and a file edited
+// by hand may mix both. The encoding is decided line by line, so one stray byte spoils only its own
+// line. Lines that are not UTF-8 are converted in runs (ASCII lines read the same either way and join
+// the run), so a whole code page 932 file takes one conversion. Line ends are the same bytes in both
+// encodings and never occur inside a code page 932 character.
+std::string DecodeLines(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 2);
+  std::size_t runStart = std::string_view::npos;  // start of the pending code page 932 run
+  std::size_t pos = 0;
+  const auto flushRun = [&](std::size_t end) {
+    if (runStart == std::string_view::npos) return;
+    text += Cp932ToUtf8(bytes.substr(runStart, end - runStart));
+    runStart = std::string_view::npos;
+  };
+  while (pos < bytes.size()) {
+    const std::size_t lineEnd = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
+    const std::size_t next = std::min(lineEnd + 1, bytes.size());
+    const std::string_view line = bytes.substr(pos, lineEnd - pos);
+    if (IsAscii(line)) {
+      if (runStart == std::string_view::npos) text.append(bytes.substr(pos, next - pos));
+    } else if (IsValidUtf8(line)) {
+      flushRun(pos);
+      text.append(bytes.substr(pos, next - pos));
+    } else if (runStart == std::string_view::npos) {
+      runStart = pos;
+    }
+    pos = next;
+  }
+  flushRun(bytes.size());
+  return text;
+}
+
 std::string DecodeFileText(std::string_view bytes) {
   constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
   constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
   std::string text;
-  if (bytes.starts_with(kUtf8Bom)) {
-    text = SanitizeUtf8(bytes.substr(kUtf8Bom.size()));
-  } else if (IsValidUtf8(bytes)) {
-    text = bytes;
-  } else if (bytes.starts_with(kUtf16LeBom)) {
+  if (bytes.starts_with(kUtf16LeBom)) {
     text = Utf16LeToUtf8(bytes.substr(kUtf16LeBom.size()));
   } else {
-    text = Cp932ToUtf8(bytes);
+    if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+    // A file that is UTF-8 throughout (the usual case) needs no look at its lines.
+    text = IsValidUtf8(bytes) ? std::string(bytes) : DecodeLines(bytes);
   }
   std::replace(text.begin(), text.end(), '\0', ' ');
   return text;
@@ -250,6 +285,11 @@ std::int32_t ParseProfileInt(std::string_view text) {
   }
   if (negative) return static_cast<std::int32_t>(-magnitude);
   return static_cast<std::int32_t>(std::min(magnitude, kLimit - 1));
+}
+
+bool IsProfileInt(std::string_view text) {
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string EncodeBinaryText(std::span<const std::uint8_t> bytes) {

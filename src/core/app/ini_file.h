@@ -6,8 +6,9 @@
 // CR LF, LF and CR all end a line, and lines that are neither a section header nor a key belong to
 // nothing and are dropped (as are comment lines starting with ';', keys before the first section and
 // lines longer than kMaxLineBytes). A repeated section continues the first one; a repeated key keeps
-// its first value. The file text is UTF-8; a file that is not valid UTF-8 is read as UTF-16LE when it
-// starts with that byte order mark, else as code page 932, the encoding of files written on Windows.
+// its first value. A file that starts with the UTF-16LE byte order mark is UTF-16LE. Any other file is
+// read line by line: a line that is valid UTF-8 is UTF-8, any other line code page 932 (the encoding of
+// files written on Windows), so one stray byte cannot garble the other lines.
 //
 // Writing produces UTF-8 with LF line ends, sections and keys in the order they were first seen or set.
 
@@ -45,7 +46,7 @@ class IniFile {
   // Writes the text to a temporary file in the target's folder and renames it over the target, so the
   // old file stays whole when anything fails. Keeps the old file's permission bits. A symbolic link
   // is followed and its target replaced. Returns false on any failure.
-  bool Save(const std::filesystem::path& path) const;
+  [[nodiscard]] bool Save(const std::filesystem::path& path) const;
 
   bool Contains(std::string_view section, std::string_view key) const;
   // The leading decimal number of the value (see ParseProfileInt), or defaultValue when the key is missing.
@@ -96,6 +97,8 @@ class IniFile {
 // The signed 32-bit number at the start of an integer value: an optional sign and decimal digits, the
 // rest ignored; 0 when there is no digit. A number beyond the 32-bit range saturates to the nearest end.
 std::int32_t ParseProfileInt(std::string_view text);
+// True when the whole text is such a number: an optional sign and at least one decimal digit.
+bool IsProfileInt(std::string_view text);
 
 // Binary text: two capital letters per byte, 'A' + low four bits, then 'A' + high four bits.
 std::string EncodeBinaryText(std::span<const std::uint8_t> bytes);

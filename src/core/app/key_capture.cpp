@@ -11,8 +11,9 @@ namespace kronlet {
 namespace {
 
 // The accelerator targets the shortcut settings rewrite; every other entry is fixed.
-constexpr std::array<int, 8> kConfigurableCommands{kCmdStartKey, kCmdLap,    kCmdSuspendKey, kCmdStop,
-                                                   kCmdAllStart, kCmdAllLap, kCmdAllSuspend, kCmdAllStop};
+constexpr std::array<CommandId, 8> kConfigurableCommands{
+    CommandId::StartKey, CommandId::Lap,    CommandId::SuspendKey, CommandId::Stop,
+    CommandId::AllStart, CommandId::AllLap, CommandId::AllSuspend, CommandId::AllStop};
 
 constexpr std::array<std::int32_t, 2> kWindowKeys{kCloseWindowKey, kExitProgramKey};
 

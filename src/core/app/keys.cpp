@@ -186,7 +186,7 @@ constexpr std::array<std::int32_t KeyAssignments::*, 8> kAssignmentOfCommand{
     &KeyAssignments::allSuspend, &KeyAssignments::allStop};
 
 // The stored shortcut of a measurement command; nullptr for any other command.
-const std::int32_t* ShortcutOfCommand(int command, const KeyAssignments& shortcuts) {
+const std::int32_t* ShortcutOfCommand(CommandId command, const KeyAssignments& shortcuts) {
   for (std::size_t i = 0; i < kMeasurementCommands.size(); ++i) {
     if (kMeasurementCommands[i] == command) return &(shortcuts.*kAssignmentOfCommand[i]);
   }
@@ -245,7 +245,7 @@ std::int32_t ModifierOfVirtualKey(int vk) {
   }
 }
 
-std::string MenuTextWithShortcut(int command, const KeyAssignments& shortcuts) {
+std::string MenuTextWithShortcut(CommandId command, const KeyAssignments& shortcuts) {
   const CommandInfo* info = FindCommand(command);
   if (!info) return {};
   std::string text(info->menuText);
@@ -267,7 +267,7 @@ std::string CutToUtf16Length(std::string_view text, std::size_t limit) {
   return std::string(text.substr(0, i));
 }
 
-std::string ToolTipWithShortcut(int command, const KeyAssignments& shortcuts) {
+std::string ToolTipWithShortcut(CommandId command, const KeyAssignments& shortcuts) {
   const CommandInfo* info = FindCommand(command);
   if (!info) return {};
   std::string tip(info->toolTip());

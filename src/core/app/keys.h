@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/app/app_settings.h"
+#include "core/app/commands.h"
 
 namespace kronlet {
 
@@ -69,7 +70,7 @@ std::int32_t ModifierOfVirtualKey(int vk);
 // The menu text of a command with the name of its shortcut: for the eight measurement commands
 // their label, a tab and the text of the matching assignment (nothing after the tab when no key
 // is assigned); any other command keeps its menu text.
-std::string MenuTextWithShortcut(int command, const KeyAssignments& shortcuts);
+std::string MenuTextWithShortcut(CommandId command, const KeyAssignments& shortcuts);
 
 // The leading whole characters of UTF-8 `text` that fit into `limit` UTF-16 code units (the
 // unit in which the platform limits texts such as tool tips).
@@ -81,6 +82,6 @@ inline constexpr std::size_t kMaxToolTipLength = 79;
 // The tool tip of a command: the second line of its entry, for the eight measurement commands
 // followed by " (key text)" when a shortcut is assigned, cut to kMaxToolTipLength UTF-16 code
 // units without splitting a character. Empty when the command has no tool tip.
-std::string ToolTipWithShortcut(int command, const KeyAssignments& shortcuts);
+std::string ToolTipWithShortcut(CommandId command, const KeyAssignments& shortcuts);
 
 }  // namespace kronlet

@@ -8,105 +8,105 @@
 namespace kronlet {
 namespace {
 
-MenuItem Cmd(int command, std::string text = {}) {
+MenuItem Cmd(CommandId command, std::string text = {}) {
   return {MenuItem::Kind::Command, command, std::move(text), {}};
 }
 
-MenuItem Sep() { return {MenuItem::Kind::Separator, 0, {}, {}}; }
+MenuItem Sep() { return {MenuItem::Kind::Separator, {}, {}, {}}; }
 
 MenuItem Sub(std::string title, std::vector<MenuItem> children) {
-  return {MenuItem::Kind::Submenu, 0, std::move(title), std::move(children)};
+  return {MenuItem::Kind::Submenu, {}, std::move(title), std::move(children)};
 }
 
 MenuItem HelpMenu() {
-  return Sub("ヘルプ(&H)", {Cmd(kCmdHomePage), Cmd(kCmdAbout), Sep(), Cmd(kCmdVersionCheck)});
+  return Sub("ヘルプ(&H)", {Cmd(CommandId::HomePage), Cmd(CommandId::About), Sep(), Cmd(CommandId::VersionCheck)});
 }
 
 MenuItem WindowMenu() {
-  return Sub("ウィンドウ(&W)", {Cmd(kCmdCascade), Cmd(kCmdTileHorizontal), Cmd(kCmdTileVertical),
-                                 Cmd(kCmdArrangeIcons), Sep(), Cmd(kCmdSaveLayout),
-                                 Cmd(kCmdRestoreLayout), Sep(), Cmd(kCmdCloseAll)});
+  return Sub(std::string(kWindowMenuTitle), {Cmd(CommandId::Cascade), Cmd(CommandId::TileHorizontal), Cmd(CommandId::TileVertical),
+                                 Cmd(CommandId::ArrangeIcons), Sep(), Cmd(CommandId::SaveLayout),
+                                 Cmd(CommandId::RestoreLayout), Sep(), Cmd(CommandId::CloseAll)});
 }
 
 std::map<int, std::vector<MenuItem>> BuildMenus() {
   std::map<int, std::vector<MenuItem>> menus;
 
   menus[kMenuNoChild] = {
-      Sub("ファイル(&F)", {Cmd(kCmdNew), Sep(), Cmd(kCmdOpenCsv), Sep(), Cmd(kCmdClose), Cmd(kCmdExit)}),
-      Sub("表示(&V)", {Cmd(kCmdToolBar), Cmd(kCmdTabBar), Cmd(kCmdStatusBar), Sep(),
-                       Cmd(kCmdAlwaysOnTop), Cmd(kCmdToTray)}),
-      Sub("ツール(&T)", {Cmd(kCmdOptions), Cmd(kCmdCustomizeToolbar), Sep(), Cmd(kCmdDateTime)}),
-      Sub("ウィンドウ(&W)", {Cmd(kCmdSaveLayout), Cmd(kCmdRestoreLayout)}),
+      Sub("ファイル(&F)", {Cmd(CommandId::New), Sep(), Cmd(CommandId::OpenCsv), Sep(), Cmd(CommandId::Close), Cmd(CommandId::Exit)}),
+      Sub("表示(&V)", {Cmd(CommandId::ToolBar), Cmd(CommandId::TabBar), Cmd(CommandId::StatusBar), Sep(),
+                       Cmd(CommandId::AlwaysOnTop), Cmd(CommandId::ToTray)}),
+      Sub("ツール(&T)", {Cmd(CommandId::Options), Cmd(CommandId::CustomizeToolbar), Sep(), Cmd(CommandId::DateTime)}),
+      Sub(std::string(kWindowMenuTitle), {Cmd(CommandId::SaveLayout), Cmd(CommandId::RestoreLayout)}),
       HelpMenu(),
   };
 
   menus[kMenuMeasurement] = {
       Sub("ファイル(&F)",
-          {Cmd(kCmdNew), Sub("タイトル変更", {Cmd(kCmdChangeTitle, "タイトル変更..."), Cmd(kCmdChangeAllTitles)}),
-           Sep(), Sub("ＣＳＶ", {Cmd(kCmdOpenCsv), Cmd(kCmdSaveCsv)}), Cmd(kCmdSaveExcel), Sep(),
-           Cmd(kCmdPrint), Sep(), Cmd(kCmdClose), Sep(), Cmd(kCmdExit)}),
-      Sub("編集(&E)", {Cmd(kCmdAddLap), Cmd(kCmdDeleteLap), Sep(), Cmd(kCmdRenameLap),
-                       Cmd(kCmdEditLapTime), Cmd(kCmdRecalculate), Cmd(kCmdEditClockTime), Sep(),
-                       Cmd(kCmdCopy), Cmd(kCmdPaste), Sep(), Cmd(kCmdSelectAll),
-                       Cmd(kCmdToggleSelection)}),
-      Sub("表示(&V)", {Cmd(kCmdGraph), Cmd(kCmdGraphRefresh), Cmd(kCmdGraphRefreshAll), Sep(),
-                       Cmd(kCmdMiniDisplay), Cmd(kCmdAlwaysOnTop), Cmd(kCmdToTray), Sep(),
-                       Cmd(kCmdToolBar), Cmd(kCmdTabBar), Cmd(kCmdStatusBar)}),
-      Sub("計測(&L)", {Cmd(kCmdStart), Cmd(kCmdLap), Cmd(kCmdSuspend), Cmd(kCmdStop), Sep(),
-                       Cmd(kCmdAllStart), Cmd(kCmdAllLap), Cmd(kCmdAllSuspend), Cmd(kCmdAllStop),
-                       Sep(), Cmd(kCmdClear), Cmd(kCmdClearAll), Sep(), Cmd(kCmdAutoStart),
-                       Cmd(kCmdCountdownStart)}),
-      Sub("ツール(&T)", {Cmd(kCmdEventMeasure), Cmd(kCmdEventMeasureCancel), Sep(),
-                         Cmd(kCmdMouseMeasure), Sep(), Cmd(kCmdOptions),
-                         Cmd(kCmdCustomizeToolbar), Sep(), Cmd(kCmdDateTime)}),
+          {Cmd(CommandId::New), Sub("タイトル変更", {Cmd(CommandId::ChangeTitle, "タイトル変更..."), Cmd(CommandId::ChangeAllTitles)}),
+           Sep(), Sub("ＣＳＶ", {Cmd(CommandId::OpenCsv), Cmd(CommandId::SaveCsv)}), Cmd(CommandId::SaveExcel), Sep(),
+           Cmd(CommandId::Print), Sep(), Cmd(CommandId::Close), Sep(), Cmd(CommandId::Exit)}),
+      Sub("編集(&E)", {Cmd(CommandId::AddLap), Cmd(CommandId::DeleteLap), Sep(), Cmd(CommandId::RenameLap),
+                       Cmd(CommandId::EditLapTime), Cmd(CommandId::Recalculate), Cmd(CommandId::EditClockTime), Sep(),
+                       Cmd(CommandId::Copy), Cmd(CommandId::Paste), Sep(), Cmd(CommandId::SelectAll),
+                       Cmd(CommandId::ToggleSelection)}),
+      Sub("表示(&V)", {Cmd(CommandId::Graph), Cmd(CommandId::GraphRefresh), Cmd(CommandId::GraphRefreshAll), Sep(),
+                       Cmd(CommandId::MiniDisplay), Cmd(CommandId::AlwaysOnTop), Cmd(CommandId::ToTray), Sep(),
+                       Cmd(CommandId::ToolBar), Cmd(CommandId::TabBar), Cmd(CommandId::StatusBar)}),
+      Sub("計測(&L)", {Cmd(CommandId::Start), Cmd(CommandId::Lap), Cmd(CommandId::Suspend), Cmd(CommandId::Stop), Sep(),
+                       Cmd(CommandId::AllStart), Cmd(CommandId::AllLap), Cmd(CommandId::AllSuspend), Cmd(CommandId::AllStop),
+                       Sep(), Cmd(CommandId::Clear), Cmd(CommandId::ClearAll), Sep(), Cmd(CommandId::AutoStart),
+                       Cmd(CommandId::CountdownStart)}),
+      Sub("ツール(&T)", {Cmd(CommandId::EventMeasure), Cmd(CommandId::EventMeasureCancel), Sep(),
+                         Cmd(CommandId::MouseMeasure), Sep(), Cmd(CommandId::Options),
+                         Cmd(CommandId::CustomizeToolbar), Sep(), Cmd(CommandId::DateTime)}),
       WindowMenu(),
       HelpMenu(),
   };
 
   menus[kMenuGraph] = {
-      Sub("ファイル(&F)", {Cmd(kCmdNew), Cmd(kCmdChangeAllTitles, "タイトル一括タイトル変更..."), Sep(),
-                           Cmd(kCmdOpenCsv), Sep(), Cmd(kCmdClose), Sep(), Cmd(kCmdExit)}),
-      Sub("表示(&V)", {Cmd(kCmdGraphRefresh, "最新の情報に更新(&R)"), Cmd(kCmdGraphRefreshAll), Sep(),
-                       Cmd(kCmdAlwaysOnTop), Cmd(kCmdToTray), Sep(), Cmd(kCmdToolBar),
-                       Cmd(kCmdTabBar), Cmd(kCmdStatusBar)}),
-      Sub("計測(&L)", {Cmd(kCmdAllStart), Cmd(kCmdAllLap), Cmd(kCmdAllSuspend), Cmd(kCmdAllStop),
-                       Sep(), Cmd(kCmdClearAll), Sep(), Cmd(kCmdAutoStart),
-                       Cmd(kCmdCountdownStart)}),
-      Sub("グラフ(&G)", {Cmd(kCmdGraphZoomInVertical), Cmd(kCmdGraphZoomInHorizontal),
-                         Cmd(kCmdGraphZoomOutVertical), Cmd(kCmdGraphZoomOutHorizontal),
-                         Cmd(kCmdGraphFit)}),
-      Sub("ツール(&T)", {Cmd(kCmdMouseMeasure), Sep(), Cmd(kCmdOptions), Cmd(kCmdCustomizeToolbar),
-                         Sep(), Cmd(kCmdDateTime)}),
+      Sub("ファイル(&F)", {Cmd(CommandId::New), Cmd(CommandId::ChangeAllTitles, "タイトル一括タイトル変更..."), Sep(),
+                           Cmd(CommandId::OpenCsv), Sep(), Cmd(CommandId::Close), Sep(), Cmd(CommandId::Exit)}),
+      Sub("表示(&V)", {Cmd(CommandId::GraphRefresh, "最新の情報に更新(&R)"), Cmd(CommandId::GraphRefreshAll), Sep(),
+                       Cmd(CommandId::AlwaysOnTop), Cmd(CommandId::ToTray), Sep(), Cmd(CommandId::ToolBar),
+                       Cmd(CommandId::TabBar), Cmd(CommandId::StatusBar)}),
+      Sub("計測(&L)", {Cmd(CommandId::AllStart), Cmd(CommandId::AllLap), Cmd(CommandId::AllSuspend), Cmd(CommandId::AllStop),
+                       Sep(), Cmd(CommandId::ClearAll), Sep(), Cmd(CommandId::AutoStart),
+                       Cmd(CommandId::CountdownStart)}),
+      Sub("グラフ(&G)", {Cmd(CommandId::GraphZoomInVertical), Cmd(CommandId::GraphZoomInHorizontal),
+                         Cmd(CommandId::GraphZoomOutVertical), Cmd(CommandId::GraphZoomOutHorizontal),
+                         Cmd(CommandId::GraphFit)}),
+      Sub("ツール(&T)", {Cmd(CommandId::MouseMeasure), Sep(), Cmd(CommandId::Options), Cmd(CommandId::CustomizeToolbar),
+                         Sep(), Cmd(CommandId::DateTime)}),
       WindowMenu(),
       HelpMenu(),
   };
 
   menus[kMenuLapList] = {Sub(
       "右クリック",
-      {Cmd(kCmdStartFromHere, "ここからスタート(&S)"), Sep(), Cmd(kCmdAddLap, "追加(&A)"),
-       Cmd(kCmdDeleteLap, "削除(&D)"), Sep(), Cmd(kCmdRenameLap, "ラップ名称変更(&E)"),
-       Cmd(kCmdEditLapTime, "ラップ修正(&L)"), Cmd(kCmdEditClockTime, "時刻修正(&T)"), Sep(),
-       Cmd(kCmdCopy, "コピー(&C)"), Cmd(kCmdPaste, "貼り付け(&V)"), Sep(),
-       Cmd(kCmdSelectAll, "すべてを選択")})};
+      {Cmd(CommandId::StartFromHere, "ここからスタート(&S)"), Sep(), Cmd(CommandId::AddLap, "追加(&A)"),
+       Cmd(CommandId::DeleteLap, "削除(&D)"), Sep(), Cmd(CommandId::RenameLap, "ラップ名称変更(&E)"),
+       Cmd(CommandId::EditLapTime, "ラップ修正(&L)"), Cmd(CommandId::EditClockTime, "時刻修正(&T)"), Sep(),
+       Cmd(CommandId::Copy, "コピー(&C)"), Cmd(CommandId::Paste, "貼り付け(&V)"), Sep(),
+       Cmd(CommandId::SelectAll, "すべてを選択")})};
 
-  menus[kMenuToolbar] = {Sub("右クリック", {Cmd(kCmdCustomizeToolbar, "カスタマイズ(&T)..."),
-                                           Cmd(kCmdResetToolbar, "ツールバーを初期化(&U)")})};
+  menus[kMenuToolbar] = {Sub("右クリック", {Cmd(CommandId::CustomizeToolbar, "カスタマイズ(&T)..."),
+                                           Cmd(CommandId::ResetToolbar, "ツールバーを初期化(&U)")})};
 
   menus[kMenuTab] = {Sub(
       "タブメニュー",
-      {Cmd(kCmdTabStart, "スタート"), Cmd(kCmdTabLap, "ラップ"), Cmd(kCmdTabSuspend, "一時停止"),
-       Cmd(kCmdTabStop, "ストップ"), Sep(), Cmd(kCmdTabChangeTitle, "タイトル変更..."),
-       Cmd(kCmdTabChangeAllTitles, "タイトル一括変更..."), Sep(), Cmd(kCmdTabClose, "閉じる"),
-       Cmd(kCmdTabCloseOthers, "これ以外をすべて閉じる"), Cmd(kCmdTabCloseAll, "すべて閉じる"), Sep(),
-       Cmd(kCmdTabSort, "タブの並べ替え...")})};
+      {Cmd(CommandId::TabStart, "スタート"), Cmd(CommandId::TabLap, "ラップ"), Cmd(CommandId::TabSuspend, "一時停止"),
+       Cmd(CommandId::TabStop, "ストップ"), Sep(), Cmd(CommandId::TabChangeTitle, "タイトル変更..."),
+       Cmd(CommandId::TabChangeAllTitles, "タイトル一括変更..."), Sep(), Cmd(CommandId::TabClose, "閉じる"),
+       Cmd(CommandId::TabCloseOthers, "これ以外をすべて閉じる"), Cmd(CommandId::TabCloseAll, "すべて閉じる"), Sep(),
+       Cmd(CommandId::TabSort, "タブの並べ替え...")})};
 
   menus[kMenuTray] = {Sub(
       "タスクトレイ",
-      {Cmd(kCmdTrayStart, "スタート"), Cmd(kCmdTrayLap, "ラップ"), Cmd(kCmdTraySuspend, "一時停止"),
-       Cmd(kCmdTrayStop, "ストップ"), Sep(), Cmd(kCmdAllStart, "一斉スタート"),
-       Cmd(kCmdAllLap, "一斉ラップ"), Cmd(kCmdAllSuspend, "一斉一時停止"),
-       Cmd(kCmdAllStop, "一斉ストップ"), Sep(), Cmd(kCmdFromTray, "トレイから出す"),
-       Cmd(kCmdExit, "Kronletの終了")})};
+      {Cmd(CommandId::TrayStart, "スタート"), Cmd(CommandId::TrayLap, "ラップ"), Cmd(CommandId::TraySuspend, "一時停止"),
+       Cmd(CommandId::TrayStop, "ストップ"), Sep(), Cmd(CommandId::AllStart, "一斉スタート"),
+       Cmd(CommandId::AllLap, "一斉ラップ"), Cmd(CommandId::AllSuspend, "一斉一時停止"),
+       Cmd(CommandId::AllStop, "一斉ストップ"), Sep(), Cmd(CommandId::FromTray, "トレイから出す"),
+       Cmd(CommandId::Exit, "Kronletの終了")})};
 
   return menus;
 }

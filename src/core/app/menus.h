@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/commands.h"
+
 namespace kronlet {
 
 inline constexpr int kMenuNoChild = 128;      // menu bar while no child window is open
@@ -16,11 +18,14 @@ inline constexpr int kMenuToolbar = 178;      // context menu of the toolbar
 inline constexpr int kMenuTab = 202;          // context menu of the window tabs
 inline constexpr int kMenuTray = 206;         // context menu of the tray icon
 
+// The title of the menu bars' window menu, which also lists the open windows.
+inline constexpr std::string_view kWindowMenuTitle = "ウィンドウ(&W)";
+
 struct MenuItem {
   enum class Kind { Command, Separator, Submenu };
 
   Kind kind = Kind::Command;
-  int command = 0;                  // Command items only
+  CommandId command{};              // Command items only
   std::string text;                 // submenu title, or a command item's own text (else empty)
   std::vector<MenuItem> children;  // Submenu items only
 };

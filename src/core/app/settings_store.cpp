@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/app/keys.h"
+#include "core/measure/time_values.h"
+#include "core/results/column_order.h"
+
 namespace kronlet {
 namespace {
 
@@ -12,6 +16,13 @@ struct KeyReader {
   void Int(std::string_view section, std::string_view key, std::int32_t& value) const {
     value = ini.GetInt(section, key, value);
   }
+  // A key assignment must be a number as a whole: the leading number of "0x74" or "F5" is 0, which
+  // would leave the key unassigned without a trace.
+  void Key(std::string_view section, std::string_view key, std::int32_t& value) const {
+    if (!ini.Contains(section, key)) return;
+    const std::string text = ini.GetString(section, key, "");
+    if (IsProfileInt(text)) value = ParseProfileInt(text);
+  }
   void String(std::string_view section, std::string_view key, std::string& value) const {
     value = ini.GetString(section, key, value);
   }
@@ -20,6 +31,9 @@ struct KeyReader {
 struct KeyWriter {
   IniFile& ini;
   void Int(std::string_view section, std::string_view key, std::int32_t value) const {
+    ini.SetInt(section, key, value);
+  }
+  void Key(std::string_view section, std::string_view key, std::int32_t value) const {
     ini.SetInt(section, key, value);
   }
   void String(std::string_view section, std::string_view key, const std::string& value) const {
@@ -34,14 +48,14 @@ void VisitColumns(std::string_view section, Columns& values, const Visitor& v) {
 
 template <typename Keys, typename Visitor>
 void VisitKeyAssignments(std::string_view section, Keys& keys, const Visitor& v) {
-  v.Int(section, "START", keys.start);
-  v.Int(section, "LAP", keys.lap);
-  v.Int(section, "SUSPEND", keys.suspend);
-  v.Int(section, "STOP", keys.stop);
-  v.Int(section, "ALLSTART", keys.allStart);
-  v.Int(section, "ALLLAP", keys.allLap);
-  v.Int(section, "ALLSUSPEND", keys.allSuspend);
-  v.Int(section, "ALLSTOP", keys.allStop);
+  v.Key(section, "START", keys.start);
+  v.Key(section, "LAP", keys.lap);
+  v.Key(section, "SUSPEND", keys.suspend);
+  v.Key(section, "STOP", keys.stop);
+  v.Key(section, "ALLSTART", keys.allStart);
+  v.Key(section, "ALLLAP", keys.allLap);
+  v.Key(section, "ALLSUSPEND", keys.allSuspend);
+  v.Key(section, "ALLSTOP", keys.allStop);
 }
 
 // The keys visited before the layout values.
@@ -182,7 +196,61 @@ AppSettings LoadSettings(const IniFile& ini) {
   VisitLeadingKeys(s, reader);
   LoadLayout(ini, s);
   VisitTrailingKeys(s, reader);
+  SanitizeSettings(s);
   return s;
+}
+
+bool IsUsableLapPrecision(std::int32_t value) { return IsLapPrecision(value); }
+
+bool IsUsableClockPrecision(std::int32_t value) { return value >= 0 && value <= 2; }
+
+bool IsUsableDoubleClick(std::int32_t value) { return value >= 0 && value <= 2; }
+
+bool IsUsableColumnOrder(const std::array<std::int32_t, 6>& positions) { return IsColumnPermutation(positions); }
+
+bool IsUsableColumnWidth(std::int32_t value) { return value >= 0; }
+
+bool IsUsableHistoryCapacity(std::int32_t value) { return value >= 1; }
+
+bool IsUsableKeyAssignment(std::int32_t value) { return (value & ~(kKeyCodeMask | kKeyModifierMask)) == 0; }
+
+bool IsUsableColor(std::int32_t value) { return value >= 0 && value <= 0xFFFFFF; }
+
+void SanitizeSettings(AppSettings& s) {
+  static const AppSettings kDefaults;
+  const auto keep = [](std::int32_t& value, std::int32_t fallback, bool (*usable)(std::int32_t)) {
+    if (!usable(value)) value = fallback;
+  };
+  const auto keepEach = [&](auto& values, const auto& fallbacks, bool (*usable)(std::int32_t)) {
+    for (std::size_t i = 0; i < values.size(); ++i) keep(values[i], fallbacks[i], usable);
+  };
+  keep(s.lap.precision, kDefaults.lap.precision, IsUsableLapPrecision);
+  keep(s.lap.precisionSe, kDefaults.lap.precisionSe, IsUsableClockPrecision);
+  keep(s.window.doubleClick, kDefaults.window.doubleClick, IsUsableDoubleClick);
+  if (!IsUsableColumnOrder(s.column)) s.column = kDefaults.column;
+  keepEach(s.columnWidth, kDefaults.columnWidth, IsUsableColumnWidth);
+  keepEach(s.columnWidth2, kDefaults.columnWidth2, IsUsableColumnWidth);
+  keep(s.lap.history, kDefaults.lap.history, IsUsableHistoryCapacity);
+
+  const auto keepKeys = [&](KeyAssignments& keys, const KeyAssignments& fallback) {
+    for (const auto member :
+         {&KeyAssignments::start, &KeyAssignments::lap, &KeyAssignments::suspend, &KeyAssignments::stop,
+          &KeyAssignments::allStart, &KeyAssignments::allLap, &KeyAssignments::allSuspend, &KeyAssignments::allStop}) {
+      keep(keys.*member, fallback.*member, IsUsableKeyAssignment);
+    }
+  };
+  keepKeys(s.shortcutKey, kDefaults.shortcutKey);
+  keepKeys(s.hotKey, kDefaults.hotKey);
+
+  keep(s.lap.charColor, kDefaults.lap.charColor, IsUsableColor);
+  keep(s.lap.bitmapColor, kDefaults.lap.bitmapColor, IsUsableColor);
+  keep(s.lap.bitmapColorLap, kDefaults.lap.bitmapColorLap, IsUsableColor);
+  for (const auto member :
+       {&AppSettings::Graph::windowColor, &AppSettings::Graph::backColor, &AppSettings::Graph::xyColor,
+        &AppSettings::Graph::hojoColor, &AppSettings::Graph::dotColor, &AppSettings::Graph::lineColor,
+        &AppSettings::Graph::avgColor, &AppSettings::Graph::charColor}) {
+    keep(s.graph.*member, kDefaults.graph.*member, IsUsableColor);
+  }
 }
 
 void StoreSettings(const AppSettings& settings, IniFile& ini) {

@@ -81,6 +81,10 @@ constexpr auto kTexts = std::to_array<NumberedText>({
     {kTextDelete, "削除"},
     {kTextElapsedTime, "経過時間"},
     {kPaneMeasuring, "計測"},
+    // Tool tips of the toolbar controls that carry a number but are not commands.
+    {kIdEventIndicator, "イベント計測\nイベント計測"},
+    {kIdAutoStartIndicator, "自動スタート\n自動スタート"},
+    {kIdClock, "現在時刻\n現在時刻"},
 });
 
 }  // namespace
@@ -89,7 +93,7 @@ std::string_view LoadText(int id) {
   for (const NumberedText& t : kTexts) {
     if (t.id == id) return t.text;
   }
-  if (const CommandInfo* command = FindCommand(id)) return command->entry;
+  if (const CommandInfo* command = FindCommandNumber(id)) return command->entry;
   return {};
 }
 

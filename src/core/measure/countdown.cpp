@@ -190,7 +190,7 @@ void Countdowns::Deliver(const std::shared_ptr<State>& state, const Report& repo
   }
   // The handlers may set or cancel countdowns again: they run without the lock.
   if (state->handlers.indicatorChanged) state->handlers.indicatorChanged(report.window);
-  if (report.ranOut && state->handlers.start) state->handlers.start({report.window, report.tick, report.stamp});
+  if (report.ranOut && state->handlers.start) state->handlers.start({report.window, {report.tick, report.stamp}});
 }
 
 void Countdowns::Run() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/measure/auto_start.h"
+#include "core/measure/engine.h"
 #include "core/measure/schedule_list.h"
 #include "core/measure/time_values.h"
 #include "core/measure/ui_dispatcher.h"
@@ -61,8 +62,7 @@ std::vector<ScheduleChange> CountdownChanges(const ScheduleList& list);
 // A countdown that reached zero: start its window with this tick and stamp, the instant of zero.
 struct CountdownStart {
   WindowId window = 0;
-  TimeMs tick = 0;
-  FileTime stamp = 0;
+  SharedInstant at;
 };
 
 class Countdowns {

@@ -34,13 +34,12 @@ std::int32_t LapLimitFromField(const std::string& text) {
 }
 
 CStopwatchEngine::CStopwatchEngine(CLapRecord& record, IEngineHost& host, IUiDispatcher& ui,
-                                   const AppSettings& settings, SharedTicks& shared,
-                                   const TickSource& ticks, std::function<FileTime()> clock)
+                                   const AppSettings& settings, const TickSource& ticks,
+                                   std::function<FileTime()> clock)
     : record_(record),
       host_(host),
       ui_(ui),
       settings_(settings),
-      shared_(shared),
       ticks_(ticks),
       clock_(std::move(clock)) {}
 
@@ -55,37 +54,53 @@ void CStopwatchEngine::Beep(BeepKind kind) {
   if (settings_.lap.beep != 0) host_.Beep(kind);
 }
 
+void CStopwatchEngine::AddDisplayListener(IDisplayTimesListener* listener) { displayListeners_.push_back(listener); }
+
+void CStopwatchEngine::RemoveDisplayListener(IDisplayTimesListener* listener) {
+  std::erase(displayListeners_, listener);
+}
+
+void CStopwatchEngine::ShowTimes(const std::string& elapsed, const std::string& lap) {
+  elapsedText_ = elapsed;
+  lapText_ = lap;
+  for (IDisplayTimesListener* listener : displayListeners_) listener->OnDisplayTimes(elapsedText_, lapText_);
+}
+
+void CStopwatchEngine::SetSuspended(bool suspended) {
+  suspended_ = suspended;
+  host_.ShowRunState(suspended ? RunStateKind::Suspended : RunStateKind::Running);
+  Beep(BeepKind::Warning);
+}
+
 bool CStopwatchEngine::StartRun() {
   if (running_ || thread_.joinable()) return false;
-  return BeginRun(ticks_.Now(), 0, settings_.child.startClear != 0, StartKind::Own);
+  return BeginRun(ticks_.Now(), 0, 0, settings_.child.startClear != 0, StartKind::Own);
 }
 
 bool CStopwatchEngine::StartRunFromRow(int row) {
   if (running_ || thread_.joinable() || row < 0 || row >= record_.RowCount()) return false;
-  return BeginRun(ticks_.Now(), row, false, StartKind::Own);
+  return BeginRun(ticks_.Now(), 0, row, false, StartKind::Own);
 }
 
-bool CStopwatchEngine::StartRunShared(StartKind kind) {
+bool CStopwatchEngine::StartRunShared(StartKind kind, const SharedInstant& at) {
   if (running_) {
-    if (suspended_) {
+    if (State() == RunStateKind::Suspended) {
+      sharedRestartTick_ = at.tick;
       sharedRestart_ = true;
       run_->restart.Set();
-      host_.ShowRunState(kRunStateRunning);
-      Beep(BeepKind::Warning);
-      host_.RefreshMiniDisplay();
+      SetSuspended(false);
     }
     return false;
   }
   if (thread_.joinable()) return false;
-  return BeginRun(shared_.allStartTick, 0, settings_.child.startClear != 0, kind);
+  return BeginRun(at.tick, at.stamp, 0, settings_.child.startClear != 0, kind);
 }
 
-bool CStopwatchEngine::BeginRun(TimeMs startTick, int fromRow, bool clearAll, StartKind kind) {
+bool CStopwatchEngine::BeginRun(TimeMs startTick, FileTime startStamp, int fromRow, bool clearAll, StartKind kind) {
   record_.ResetRunState(fromRow);
 
   const std::string zero = ZeroDisplayText(record_.lapPrecision());
-  host_.SetElapsedText(zero);
-  host_.SetLapText(zero);
+  ShowTimes(zero, zero);
   if (clearAll) {
     record_.ClearAllTimes();
   } else if (record_.RowCount() > 0) {
@@ -96,7 +111,6 @@ bool CStopwatchEngine::BeginRun(TimeMs startTick, int fromRow, bool clearAll, St
   startKind_ = kind;
   const StartKind runKind = startKind_;
   startKind_ = StartKind::Own;
-  const FileTime startStamp = shared_.allStartStamp;
 
   suspended_ = false;
   sharedStop_ = sharedLap_ = sharedSuspend_ = sharedRestart_ = false;
@@ -115,29 +129,24 @@ bool CStopwatchEngine::BeginRun(TimeMs startTick, int fromRow, bool clearAll, St
   }
 
   host_.SetHistoryToolsEnabled(false);
-  host_.ShowRunState(kRunStateRunning);
+  host_.ShowRunState(RunStateKind::Running);
   host_.NotifyRunStarted();
   Beep(BeepKind::Warning);
   lapLimit_ = LapLimitFromField(host_.LapCountFieldText());
   host_.SetLapCountFieldEnabled(false);
-  host_.RefreshMiniDisplay();
   return true;
 }
 
 void CStopwatchEngine::RequestRestart() {
   if (State() != RunStateKind::Suspended) return;
   run_->restart.Set();
-  host_.ShowRunState(kRunStateRunning);
-  Beep(BeepKind::Warning);
-  host_.RefreshMiniDisplay();
+  SetSuspended(false);
 }
 
 void CStopwatchEngine::RequestSuspend() {
   if (State() != RunStateKind::Running) return;
   run_->suspend.Set();
-  host_.ShowRunState(kRunStateSuspended);
-  Beep(BeepKind::Warning);
-  host_.RefreshMiniDisplay();
+  SetSuspended(true);
 }
 
 void CStopwatchEngine::RequestLap() {
@@ -149,30 +158,28 @@ void CStopwatchEngine::RequestLap() {
   }
   run_->lap.Set();
   Beep(BeepKind::Warning);
-  host_.RefreshMiniDisplay();
 }
 
-void CStopwatchEngine::LapShared() {
+void CStopwatchEngine::LapShared(const SharedInstant& at) {
   if (!running_) return;
   ++lapCommandCount_;
   if (lapCommandCount_ >= lapLimit_) {
     // The lap that reaches the limit ends the run at the instant of the all-window lap.
-    shared_.allStopTick = shared_.allLapTick.load();
-    shared_.allStopStamp = shared_.allLapStamp.load();
-    StopRunShared();
+    StopRunShared(at);
     return;
   }
+  sharedLapTick_ = at.tick;
   sharedLap_ = true;
   run_->lap.Set();
   Beep(BeepKind::Warning);
 }
 
-void CStopwatchEngine::SuspendShared() {
+void CStopwatchEngine::SuspendShared(const SharedInstant& at) {
   if (State() != RunStateKind::Running) return;
+  sharedSuspendTick_ = at.tick;
   sharedSuspend_ = true;
   run_->suspend.Set();
-  host_.ShowRunState(kRunStateSuspended);
-  Beep(BeepKind::Warning);
+  SetSuspended(true);
 }
 
 bool CStopwatchEngine::SignalStopAndWait(bool shared) {
@@ -190,8 +197,7 @@ bool CStopwatchEngine::SignalStopAndWait(bool shared) {
 
 void CStopwatchEngine::StopRun() {
   if (!SignalStopAndWait(false)) return;
-  host_.ShowRunState(kRunStateStopped);
-  suspended_ = false;
+  host_.ShowRunState(RunStateKind::Idle);
   host_.NotifyRunStopped();
   Beep(BeepKind::Error);
   host_.SetLapCountFieldEnabled(true);
@@ -199,11 +205,13 @@ void CStopwatchEngine::StopRun() {
   host_.EndEventMeasurement();
 }
 
-void CStopwatchEngine::StopRunShared() {
+void CStopwatchEngine::StopRunShared(const SharedInstant& at) {
   if (!running_ || stopping_) return;
   host_.EndEventMeasurement();
+  sharedStopTick_ = at.tick;
+  sharedStopStamp_ = at.stamp;
   if (!SignalStopAndWait(true)) return;
-  host_.ShowRunState(kRunStateStopped);
+  host_.ShowRunState(RunStateKind::Idle);
   Beep(BeepKind::Error);
   host_.SetLapCountFieldEnabled(true);
   lapCommandCount_ = 0;
@@ -222,8 +230,7 @@ void CStopwatchEngine::PostLiveTimes(TimeMs elapsed, TimeMs lap) {
   ui_.Post([this] {
     livePending_ = false;
     const LapPrecision precision = record_.lapPrecision();
-    host_.SetElapsedText(FormatLiveText(liveElapsed_, precision));
-    host_.SetLapText(FormatLiveText(liveLap_, precision));
+    ShowTimes(FormatLiveText(liveElapsed_, precision), FormatLiveText(liveLap_, precision));
   });
 }
 
@@ -246,47 +253,42 @@ void CStopwatchEngine::TimingThread(RunObjects& run, TimeMs startTick, StartKind
         if (const auto live = watch.Refresh(now)) PostLiveTimes(live->elapsed, live->lap);
         break;
       case kLap: {
-        const TimeMs t = sharedLap_.exchange(false) ? shared_.allLapTick.load() : now;
+        const TimeMs t = sharedLap_.exchange(false) ? sharedLapTick_.load() : now;
         const Stopwatch::LapTaken taken = watch.Lap(t);
         ui_.Post([this, taken] {
           record_.RecordLap(taken.record.now, taken.record.lapStart, taken.record.runStart);
-          if (taken.frozenLap) host_.SetLapText(FormatLiveText(*taken.frozenLap, record_.lapPrecision()));
+          if (taken.frozenLap) ShowLapTime(FormatLiveText(*taken.frozenLap, record_.lapPrecision()));
         });
         break;
       }
       case kSuspend: {
-        const TimeMs t = sharedSuspend_.exchange(false) ? shared_.allSuspendTick.load() : now;
+        const TimeMs t = sharedSuspend_.exchange(false) ? sharedSuspendTick_.load() : now;
         if (const auto frozen = watch.Suspend(t)) {
-          suspended_ = true;
           ui_.Post([this, frozen = *frozen] {
             const LapPrecision precision = record_.lapPrecision();
-            host_.SetElapsedText(FormatLiveText(frozen.elapsed, precision));
-            host_.SetLapText(FormatLiveText(frozen.lap, precision));
+            ShowTimes(FormatLiveText(frozen.elapsed, precision), FormatLiveText(frozen.lap, precision));
           });
         }
         break;
       }
       case kRestart: {
-        const TimeMs t = sharedRestart_.exchange(false) ? shared_.allStartTick.load() : now;
+        const TimeMs t = sharedRestart_.exchange(false) ? sharedRestartTick_.load() : now;
         watch.Resume(t);
-        suspended_ = false;
         break;
       }
       case kStop: {
         const bool shared = sharedStop_;
-        const LapTicks last = watch.Stop(shared ? shared_.allStopTick.load() : now);
-        const FileTime stamp = shared ? shared_.allStopStamp.load() : clock_();
+        const LapTicks last = watch.Stop(shared ? sharedStopTick_.load() : now);
+        const FileTime stamp = shared ? sharedStopStamp_.load() : clock_();
         run.timer.Stop();
         // The last lap, the final displays, auto-save and history run on the user-interface
         // thread; the run ends there, before this thread returns.
         ui_.Send([this, last, stamp] {
           const LapTimes finished = record_.FinishRun(last.now, last.lapStart, last.runStart, stamp);
           const LapPrecision precision = record_.lapPrecision();
-          host_.SetElapsedText(FormatDisplayText(finished.split, precision));
-          host_.SetLapText(FormatDisplayText(finished.lap, precision));
+          ShowTimes(FormatDisplayText(finished.split, precision), FormatDisplayText(finished.lap, precision));
           running_ = false;
           suspended_ = false;
-          host_.RefreshMiniDisplay();
           host_.RunFinished();
         });
         return;

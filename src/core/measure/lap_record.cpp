@@ -191,7 +191,7 @@ void CLapRecord::Recalculate() {
   if (rows_.empty() || !IsLapPrecision(lapPrecision_)) return;
   Batch batch(*this);
   const bool excludeExtremes = settings_.lap.excMaxMin != 0;
-  TimeMs sum = 0;
+  TimeSumMs sum = 0;
   std::int32_t count = 0;
   TimeMs longest = 0;
   TimeMs shortest = 0;
@@ -219,7 +219,7 @@ void CLapRecord::Recalculate() {
 
 namespace {
 struct SelectionSum {
-  TimeMs sum = 0;
+  TimeSumMs sum = 0;
   std::int32_t count = 0;
 };
 
@@ -296,12 +296,12 @@ void CLapRecord::FillLapRow(int r, const std::string& endClock, TimeMs& lap, Tim
   if (Valid(r)) NotifyChanged(r, r);
 }
 
-void CLapRecord::WriteAverage(int r, TimeMs sum, std::int32_t count) {
+void CLapRecord::WriteAverage(int r, TimeSumMs sum, std::int32_t count) {
   if (!Valid(r) || !IsLapPrecision(lapPrecision_)) return;
   At(r).texts[kColumnAverage] = FormatAverageText(RoundedMean(sum, count), lapPrecision_);
 }
 
-void CLapRecord::SetAverageText(int r, TimeMs sum, std::int32_t count) {
+void CLapRecord::SetAverageText(int r, TimeSumMs sum, std::int32_t count) {
   WriteAverage(r, sum, count);
   if (Valid(r)) NotifyChanged(r, r);
 }

@@ -183,7 +183,8 @@ class CLapRecord {
   // Completes the current row as the run's last lap, with the end clock text made from `stamp`.
   LapTimes FinishRun(TimeMs now, TimeMs lapStart, TimeMs runStart, FileTime stamp);
 
-  // Rebuilds splits and averages of all rows from the measured lap values.
+  // Rebuilds splits and averages of all rows from the measured lap values (summed in 64 bits, so a
+  // long list's splits go on past 1193 hours).
   void Recalculate();
 
   // Status-bar texts over the measured rows among `selectedRows`.
@@ -202,7 +203,7 @@ class CLapRecord {
   // references), stores the lap, writes end clock, split and lap texts, removes the measuring mark.
   void FillLapRow(int r, const std::string& endClock, TimeMs& lap, TimeMs& split);
   // Average column := FormatAverageText(floor(sum / count + 0.5)), 0 when count is below 1.
-  void SetAverageText(int r, TimeMs sum, std::int32_t count);
+  void SetAverageText(int r, TimeSumMs sum, std::int32_t count);
   // Every row: columns 1 to 5 emptied, record unmeasured.
   void ClearAllTimes();
   // Row r: columns 2 to 5 emptied, record unmeasured (name and start clock stay).
@@ -227,7 +228,7 @@ class CLapRecord {
   bool DefaultCheck() const { return settings_.window.check != 0; }
   void AppendRows(int upTo);
   void FillRow(int r, const std::string& endClock, TimeMs& lap, TimeMs& split);
-  void WriteAverage(int r, TimeMs sum, std::int32_t count);
+  void WriteAverage(int r, TimeSumMs sum, std::int32_t count);
   void ClearTimes(int r);
   LapTimes CompleteCurrentRow(TimeMs now, TimeMs lapStart, TimeMs runStart,
                               const std::string& endClock);

@@ -1,7 +1,6 @@
 #include "core/measure/time_values.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace kronlet {
@@ -38,7 +37,7 @@ std::string Compose(std::uint64_t ms, int hourWidth, std::uint64_t fraction, int
 
 constexpr int kFractionDigits[4] = {3, 2, 1, 0};
 
-std::string Truncated(TimeMs ms, LapPrecision p, int hourWidth) {
+std::string Truncated(TimeSumMs ms, LapPrecision p, int hourWidth) {
   if (!IsLapPrecision(p)) return {};
   return Compose(ms, hourWidth, (ms % 1000) / LapPrecisionUnit(p), kFractionDigits[p]);
 }
@@ -46,7 +45,7 @@ std::string Truncated(TimeMs ms, LapPrecision p, int hourWidth) {
 // A fraction at or above the threshold would round up to a whole second: carry it first, so the
 // rounded fraction never reaches the next unit. Exact halves go up (integer arithmetic: printf's
 // "%.0f" would round them to even).
-std::string Rounded(TimeMs ms, LapPrecision p, int hourWidth) {
+std::string Rounded(TimeSumMs ms, LapPrecision p, int hourWidth) {
   if (!IsLapPrecision(p)) return {};
   constexpr std::uint32_t kCarryAt[4] = {1000, 995, 950, 500};
   std::uint64_t value = ms;
@@ -67,26 +66,25 @@ std::uint32_t LeadingNumber(const std::vector<char>& chars, std::size_t begin, s
 
 }  // namespace
 
-std::string FormatLapText(TimeMs ms, LapPrecision precision) { return Truncated(ms, precision, 1); }
+std::string FormatLapText(TimeSumMs ms, LapPrecision precision) { return Truncated(ms, precision, 1); }
 
-std::string FormatAverageText(TimeMs ms, LapPrecision precision) {
-  return Rounded(ms, precision, 1);
-}
+std::string FormatAverageText(TimeSumMs ms, LapPrecision precision) { return Rounded(ms, precision, 1); }
 
-std::string FormatDisplayText(TimeMs ms, LapPrecision precision) {
-  return Truncated(ms, precision, 4);
-}
+std::string FormatDisplayText(TimeSumMs ms, LapPrecision precision) { return Truncated(ms, precision, 4); }
 
 std::string FormatLiveText(TimeMs ms, LapPrecision precision) {
   return Truncated(ms, precision == 0 ? 1 : precision, 4);
 }
 
-TimeMs RoundedMean(TimeMs sum, std::int32_t count) {
-  // The mean never exceeds sum, so it stays in range.
-  return count > 0 ? static_cast<TimeMs>(std::floor(static_cast<double>(sum) / count + 0.5)) : 0;
+TimeSumMs RoundedMean(TimeSumMs sum, std::int32_t count) {
+  if (count <= 0) return 0;
+  // floor(q + r / count + 0.5) in integers: a double loses the last digits of large sums.
+  const auto divisor = static_cast<TimeSumMs>(count);
+  const TimeSumMs remainder = sum % divisor;
+  return sum / divisor + (2 * remainder >= divisor ? 1 : 0);
 }
 
-std::string FormatMeanDisplayText(TimeMs sum, std::int32_t count, LapPrecision precision) {
+std::string FormatMeanDisplayText(TimeSumMs sum, std::int32_t count, LapPrecision precision) {
   return Rounded(RoundedMean(sum, count), precision, 4);
 }
 
@@ -149,6 +147,40 @@ TimeMs ParseTimeText(std::string_view text) {
     if (length >= 1 && length <= 3) result += LeadingNumber(chars, dot, n) * kScale[length];
   }
   return result;
+}
+
+std::optional<TimeMs> ParseLapTimeText(std::string_view text) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto digit = [&](std::size_t i) { return static_cast<TimeSumMs>(text[i] - '0'); };
+  std::size_t i = 0;
+  TimeSumMs hours = 0;
+  for (; i < text.size() && isDigit(text[i]); ++i) {
+    hours = hours * 10 + digit(i);
+    if (hours > kMaxTimeMs / 3600000u) return std::nullopt;
+  }
+  // Hours, then ":MM:SS".
+  if (i == 0 || text.size() < i + 6 || text[i] != ':' || text[i + 3] != ':') return std::nullopt;
+  for (const std::size_t at : {i + 1, i + 2, i + 4, i + 5}) {
+    if (!isDigit(text[at])) return std::nullopt;
+  }
+  const TimeSumMs minutes = digit(i + 1) * 10 + digit(i + 2);
+  const TimeSumMs seconds = digit(i + 4) * 10 + digit(i + 5);
+  if (minutes >= 60 || seconds >= 60) return std::nullopt;
+  TimeSumMs ms = ((hours * 60 + minutes) * 60 + seconds) * 1000;
+  i += 6;
+  if (i < text.size()) {
+    const std::size_t digits = text.size() - i - 1;
+    if (text[i] != '.' || digits < 1 || digits > 3) return std::nullopt;
+    constexpr TimeSumMs kScale[4] = {0, 100, 10, 1};
+    TimeSumMs fraction = 0;
+    for (std::size_t at = i + 1; at < text.size(); ++at) {
+      if (!isDigit(text[at])) return std::nullopt;
+      fraction = fraction * 10 + digit(at);
+    }
+    ms += fraction * kScale[digits];
+  }
+  if (ms > kMaxTimeMs) return std::nullopt;
+  return static_cast<TimeMs>(ms);
 }
 
 }  // namespace kronlet

@@ -10,25 +10,25 @@ constexpr std::int32_t kKeyCodeMask = 0xFFFF;
 constexpr std::int32_t kModifierMask = kKeyAlt | kKeyCtrl | kKeyShift;
 }  // namespace
 
-std::optional<bool> MeasurementCommandEnabled(int command, const MeasurementWindowState& s) {
+std::optional<bool> MeasurementCommandEnabled(CommandId command, const MeasurementWindowState& s) {
   const bool idle = s.run == RunStateKind::Idle;
   const bool running = s.run == RunStateKind::Running;
   const bool suspended = s.run == RunStateKind::Suspended;
   const bool correctable = s.hasFocusedSelectedRow && (idle || !s.focusedRowIsRunning);
   switch (command) {
-    case kCmdStart: return idle || suspended;
-    case kCmdLap: return running || suspended;
-    case kCmdSuspend: return running;
-    case kCmdStop: return running || suspended;
-    case kCmdStartFromHere: return idle && s.selectedCount > 0;
-    case kCmdClear: return idle;
-    case kCmdRecalculate: return s.rowCount > 0;
-    case kCmdChangeTitle: return true;
-    case kCmdDeleteLap: return (idle && s.selectedCount > 0) || s.editingName;
-    case kCmdRenameLap: return s.selectedCount > 0 && s.hasFocusedSelectedRow;
-    case kCmdEditLapTime:
-    case kCmdEditClockTime: return correctable;
-    case kCmdPrint: return !running && !suspended && s.anyRowChecked;
+    case CommandId::Start: return idle || suspended;
+    case CommandId::Lap: return running || suspended;
+    case CommandId::Suspend: return running;
+    case CommandId::Stop: return running || suspended;
+    case CommandId::StartFromHere: return idle && s.selectedCount > 0;
+    case CommandId::Clear: return idle;
+    case CommandId::Recalculate: return s.rowCount > 0;
+    case CommandId::ChangeTitle: return true;
+    case CommandId::DeleteLap: return (idle && s.selectedCount > 0) || s.editingName;
+    case CommandId::RenameLap: return s.selectedCount > 0 && s.hasFocusedSelectedRow;
+    case CommandId::EditLapTime:
+    case CommandId::EditClockTime: return correctable;
+    case CommandId::Print: return !running && !suspended && s.anyRowChecked;
     default: return std::nullopt;
   }
 }

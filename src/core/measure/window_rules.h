@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/app/commands.h"
 #include "core/measure/engine.h"
 
 namespace kronlet {
@@ -22,7 +23,7 @@ struct MeasurementWindowState {
 };
 
 // Enabled state of a command the measurement window rules on; nothing for other commands.
-std::optional<bool> MeasurementCommandEnabled(int command, const MeasurementWindowState& state);
+std::optional<bool> MeasurementCommandEnabled(CommandId command, const MeasurementWindowState& state);
 
 enum class KeyAction { None, Start, Suspend };
 

@@ -109,11 +109,13 @@ void ReplaceWithClipboardLaps(CLapRecord& record, const std::vector<ClipboardLap
   record.DeleteAllRows();
   for (const ClipboardLap& lap : laps) {
     const int r = record.AddLapRow(lap.texts[kColumnName], CLapData(), lap.checked.value_or(defaultCheck));
-    const std::string& lapText = lap.texts[kColumnLap];
-    if (lapText.empty()) continue;
+    // A lap text that is not a time (another program may write anything) makes no lap: the row
+    // stays named only, as one without a lap text.
+    const std::optional<TimeMs> lapTime = ParseLapTimeText(lap.texts[kColumnLap]);
+    if (!lapTime) continue;
     record.SetText(r, kColumnStart, lap.texts[kColumnStart]);
     // With no earlier split in the row, the lap stands in for the split until the recalculation.
-    TimeMs ms = ParseTimeText(lapText);
+    TimeMs ms = *lapTime;
     TimeMs split = ms;
     record.FillLapRow(r, lap.texts[kColumnEnd], ms, split);
   }

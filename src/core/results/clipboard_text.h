@@ -36,9 +36,9 @@ struct ClipboardLap {
 // ignored. Text that is not UTF-8 is mended with U+FFFD.
 std::vector<ClipboardLap> ParsePrivateLapText(std::string_view text);
 
-// Replaces every row of the record with the laps. A lap with a lap text becomes a finished row
-// whose lap (truncated to the record's precision) is also its split until the record is
-// recalculated; a lap without one becomes a named row. A lap without a check mark takes the
+// Replaces every row of the record with the laps. A lap whose lap text is a time (ParseLapTimeText)
+// becomes a finished row whose lap (truncated to the record's precision) is also its split until the
+// record is recalculated; any other lap becomes a named row. A lap without a check mark takes the
 // default of new rows, `defaultCheck`.
 void ReplaceWithClipboardLaps(CLapRecord& record, const std::vector<ClipboardLap>& laps,
                               bool defaultCheck);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "core/app/atomic_file.h"
 #include "core/app/text_encoding.h"
@@ -120,12 +121,37 @@ LapRow CsvLineToRow(std::string_view line, bool checked) {
     text = NormaliseTimeFraction(text);
   }
   row.checked = checked;
-  const std::string& lap = row.texts[kColumnLap];
-  if (!lap.empty()) row.data.SetValue(ParseTimeText(lap));
+  // Only a lap text that is a time makes a measured lap; anything else would enter the sums as a
+  // made-up value. The texts stay as read either way.
+  if (const std::optional<TimeMs> lap = ParseLapTimeText(row.texts[kColumnLap])) row.data.SetValue(*lap);
   return row;
 }
 
+std::string CsvParser::Decode(std::string_view bytes) const { return utf8_ ? SanitizeUtf8(bytes) : Cp932ToUtf8(bytes); }
+
 void CsvParser::Feed(std::string_view bytes) {
+  if (!encodingKnown_) {
+    // The encoding follows from the first three bytes, which may come in more than one piece.
+    pending_ += bytes;
+    if (pending_.size() < kUtf8Bom.size() && kUtf8Bom.starts_with(pending_)) return;
+    DecideEncoding();
+    const std::string held = std::move(pending_);
+    pending_.clear();
+    FeedLines(held);
+    return;
+  }
+  FeedLines(bytes);
+}
+
+void CsvParser::DecideEncoding() {
+  encodingKnown_ = true;
+  if (pending_.starts_with(kUtf8Bom)) {
+    utf8_ = true;
+    pending_.erase(0, kUtf8Bom.size());
+  }
+}
+
+void CsvParser::FeedLines(std::string_view bytes) {
   const std::size_t lastEnd = bytes.rfind('\n');
   if (lastEnd == std::string_view::npos) {
     pending_ += bytes;
@@ -142,15 +168,16 @@ void CsvParser::Feed(std::string_view bytes) {
 }
 
 void CsvParser::Finish() {
+  if (!encodingKnown_) DecideEncoding();
   if (pending_.empty()) return;
-  rows_.push_back(CsvLineToRow(Cp932ToUtf8(pending_), checked_));
+  rows_.push_back(CsvLineToRow(Decode(pending_), checked_));
   pending_.clear();
 }
 
 void CsvParser::ParseLines(std::string_view completeLines) {
-  // Line feeds survive the decoding: no code page 932 character contains the byte 0x0A, and an
-  // invalid byte before one is replaced on its own.
-  const std::string text = Cp932ToUtf8(completeLines);
+  // Line feeds survive the decoding: neither a code page 932 character nor a UTF-8 sequence contains
+  // the byte 0x0A, and an invalid byte before one is replaced on its own.
+  const std::string text = Decode(completeLines);
   std::string_view rest(text);
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');

@@ -57,12 +57,14 @@ std::array<std::string, kLapColumnCount> SplitCsvLine(std::string_view line);
 std::string NormaliseTimeFraction(std::string_view text);
 
 // The row of one decoded line: the texts with normalised times, the given check mark, and the lap
-// record measured with the value of the lap text (unmeasured when there is no lap text).
+// record measured with the value of the normalised lap text when that is a time (ParseLapTimeText);
+// a row whose lap text is empty or not a time stays unmeasured, its texts as read.
 LapRow CsvLineToRow(std::string_view line, bool checked);
 
 // Turns file contents given in pieces of any size into rows: every line becomes a row, an empty one
 // included; a last line without a line end counts as well. Lines end with LF, a CR before it is
-// dropped. Bytes that are not code page 932 become U+FFFD.
+// dropped. The contents are code page 932, or UTF-8 when they start with the UTF-8 byte order mark
+// (as spreadsheet programs write it); bytes that are not of the encoding become U+FFFD.
 class CsvParser {
  public:
   explicit CsvParser(bool checked) : checked_(checked) {}
@@ -74,9 +76,16 @@ class CsvParser {
   std::vector<LapRow>& Rows() { return rows_; }
 
  private:
+  static constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+  void DecideEncoding();
+  void FeedLines(std::string_view bytes);
   void ParseLines(std::string_view completeLines);
+  std::string Decode(std::string_view bytes) const;
 
   bool checked_;
+  bool encodingKnown_ = false;  // false until the first three bytes are in (or the contents end)
+  bool utf8_ = false;
   std::string pending_;  // bytes after the last line end so far
   std::vector<LapRow> rows_;
 };

@@ -13,7 +13,7 @@ namespace kronlet {
 namespace {
 
 // Commands whose items show a check mark while their option is on.
-constexpr std::array kCheckableCommands{kCmdAlwaysOnTop, kCmdToolBar, kCmdTabBar, kCmdStatusBar};
+constexpr std::array kCheckableCommands{CommandId::AlwaysOnTop, CommandId::ToolBar, CommandId::TabBar, CommandId::StatusBar};
 
 // A menu text is "label<TAB>accelerator name"; either part may be empty.
 std::pair<QString, QString> SplitMenuText(const QString& text) {
@@ -27,31 +27,37 @@ std::pair<QString, QString> SplitMenuText(const QString& text) {
 CommandActions::CommandActions(const KeyAssignments& shortcuts, QObject* parent) : QObject(parent) {
   for (const CommandInfo& info : AllCommands()) {
     auto* action = new QAction(this);
-    action->setData(info.id);
+    action->setData(CommandNumber(info.id));
     action->setText(SplitMenuText(ToQString(info.menuText)).first);
     action->setStatusTip(ToQString(info.prompt()));
     action->setIcon(CommandIcon(info.id));
     action->setCheckable(std::find(kCheckableCommands.begin(), kCheckableCommands.end(), info.id) !=
                          kCheckableCommands.end());
     connect(action, &QAction::triggered, this, [this, id = info.id] { Q_EMIT Triggered(id); });
-    actions_.insert(info.id, action);
+    actions_.emplace(info.id, action);
   }
   ApplyShortcutNames(shortcuts);
 }
 
-QAction* CommandActions::Action(int command) const { return actions_.value(command, nullptr); }
+QAction* CommandActions::Action(CommandId command) const {
+  const auto it = actions_.find(command);
+  return it == actions_.end() ? nullptr : it->second;
+}
 
-QString CommandActions::ShortcutText(int command) const { return shortcutTexts_.value(command); }
+QString CommandActions::ShortcutText(CommandId command) const {
+  const auto it = shortcutTexts_.find(command);
+  return it == shortcutTexts_.end() ? QString() : it->second;
+}
 
 void CommandActions::ApplyShortcutNames(const KeyAssignments& shortcuts) {
-  for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
-    const QString name = SplitMenuText(ToQString(MenuTextWithShortcut(it.key(), shortcuts))).second;
+  for (const auto& [command, action] : actions_) {
+    const QString name = SplitMenuText(ToQString(MenuTextWithShortcut(command, shortcuts))).second;
     if (name.isEmpty()) {
-      shortcutTexts_.remove(it.key());
+      shortcutTexts_.erase(command);
     } else {
-      shortcutTexts_.insert(it.key(), name);
+      shortcutTexts_[command] = name;
     }
-    it.value()->setToolTip(ToQString(ToolTipWithShortcut(it.key(), shortcuts)));
+    action->setToolTip(ToQString(ToolTipWithShortcut(command, shortcuts)));
   }
   Q_EMIT ShortcutNamesChanged();
 }

@@ -3,12 +3,13 @@
 // tip and image from the command table. The actions only carry what is shown; keys are bound
 // elsewhere, so the name shown at the right of a menu item is kept apart from QAction::shortcut.
 
-#include <QHash>
 #include <QMenu>  // complete, so that MenuAboutToShow's argument is a known meta type
 #include <QObject>
 #include <QString>
+#include <map>
 
 #include "core/app/app_settings.h"
+#include "core/app/commands.h"
 
 class QAction;
 
@@ -22,11 +23,11 @@ class CommandActions : public QObject {
   explicit CommandActions(const KeyAssignments& shortcuts, QObject* parent = nullptr);
 
   // The action of a command number; nullptr for a number the command table does not know.
-  QAction* Action(int command) const;
+  QAction* Action(CommandId command) const;
 
   // The accelerator name shown at the right of the command's menu item ("Ctrl+N", or for the
   // eight measurement commands the name of their assigned shortcut); empty when there is none.
-  QString ShortcutText(int command) const;
+  QString ShortcutText(CommandId command) const;
 
   // Renames the shortcuts of the eight measurement commands, in their menu items and tool tips.
   void ApplyShortcutNames(const KeyAssignments& shortcuts);
@@ -38,7 +39,7 @@ class CommandActions : public QObject {
 
  Q_SIGNALS:
   // Any command's action was triggered, from a menu, a toolbar or a pop-up item.
-  void Triggered(int command);
+  void Triggered(CommandId command);
   // A menu built from these actions is about to open: the moment to update enable and check
   // states.
   void MenuAboutToShow(QMenu* menu);
@@ -46,8 +47,8 @@ class CommandActions : public QObject {
   void MenuStyleChanged(bool flat);
 
  private:
-  QHash<int, QAction*> actions_;
-  QHash<int, QString> shortcutTexts_;
+  std::map<CommandId, QAction*> actions_;
+  std::map<CommandId, QString> shortcutTexts_;
   bool flatMenus_ = false;
 };
 

@@ -1,13 +1,18 @@
 #include "widgets/app/kronlet_app.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
 
 #include "core/app/commands.h"
 #include "core/app/layout_records.h"
 #include "core/app/settings_location.h"
+#include "core/app/texts.h"
+#include "widgets/app/application_commands.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/app/single_instance.h"
 #include "widgets/app/termination_signals.h"
+#include "widgets/common/qt_text.h"
 
 namespace kronlet {
 
@@ -22,18 +27,25 @@ int CKronletApp::Run() {
   settings_ = store_->Load();
   StartUp();
   // A request to end from outside closes the program as the user would, without questions.
-  termination_ = std::make_unique<TerminationSignals>([this] { mainFrame_->CloseWithoutQuestions(); });
+  termination_ = std::make_unique<TerminationSignals>([this] {
+    endedBySignal_ = true;
+    mainFrame_->CloseWithoutQuestions();
+  });
   const int status = QApplication::exec();
   termination_.reset();
+  const bool toolbarStored = mainFrame_->ToolbarStored();
   mainFrame_.reset();
-  store_->Save(settings_);
+  commands_.reset();
+  const bool settingsStored = store_->Save(settings_);
+  ReportUnsavedSettings(toolbarStored, settingsStored);
   return status;
 }
 
 void CKronletApp::StartUp() {
   mainFrame_ = std::make_unique<CMainFrame>(settings_, *store_);
-  QObject::connect(instance_.get(), &SingleInstance::ActivationRequested, mainFrame_.get(),
-                   &CMainFrame::BringToFront);
+  commands_ = std::make_unique<ApplicationCommands>(mainFrame_.get());
+  mainFrame_->SetApplicationCommands(&commands_->Table());
+  QObject::connect(instance_.get(), &SingleInstance::ActivationRequested, mainFrame_.get(), &CMainFrame::BringToFront);
   const std::optional<std::uint32_t> showState = mainFrame_->ApplySavedPlacement();
   if (showState == kShowMaximized) {
     mainFrame_->showMaximized();
@@ -42,9 +54,19 @@ void CKronletApp::StartUp() {
   }
   if (settings_.child.startCreate != 0) {
     mainFrame_->SetOpenMaximised(settings_.child.startMax != 0);
-    mainFrame_->OnCommand(kCmdNew);
+    mainFrame_->OnCommand(CommandId::New);
     mainFrame_->SetOpenMaximised(false);
   }
+}
+
+void CKronletApp::ReportUnsavedSettings(bool toolbarStored, bool settingsStored) const {
+  if (toolbarStored && settingsStored) return;
+  const QString path = QString::fromStdString(store_->path().string());
+  const QString text = settingsStored ? QStringLiteral("ツールバーの設定を保存できませんでした。\n%1").arg(path)
+                                      : QStringLiteral("設定を保存できませんでした。\n%1").arg(path);
+  std::fprintf(stderr, "Kronlet: %s\n", qPrintable(text.simplified()));
+  // A program ended from outside does not wait for an answer.
+  if (!endedBySignal_) QMessageBox::warning(nullptr, ToQString(LoadText(kTextAppTitle)), text);
 }
 
 }  // namespace kronlet

@@ -1,6 +1,7 @@
 #pragma once
 // The application object: one running instance per user, the settings loaded before the main
-// window and saved after it has closed, and the start-up of the main window.
+// window and saved after it has closed, the start-up of the main window, and the commands of the
+// program as a whole.
 
 #include <memory>
 
@@ -9,6 +10,7 @@
 
 namespace kronlet {
 
+class ApplicationCommands;
 class CMainFrame;
 class SingleInstance;
 class TerminationSignals;
@@ -24,12 +26,16 @@ class CKronletApp {
 
  private:
   void StartUp();
+  // Tells the user, at the end, what could not be written.
+  void ReportUnsavedSettings(bool toolbarStored, bool settingsStored) const;
 
   std::unique_ptr<SingleInstance> instance_;
   std::unique_ptr<SettingsStore> store_;
   AppSettings settings_;
   std::unique_ptr<CMainFrame> mainFrame_;
+  std::unique_ptr<ApplicationCommands> commands_;
   std::unique_ptr<TerminationSignals> termination_;
+  bool endedBySignal_ = false;
 };
 
 }  // namespace kronlet

@@ -15,6 +15,11 @@ class CMainDrawWnd : public QMdiArea {
   // "Kronlet Ver x.y.z"
   const QString& Caption() const { return caption_; }
 
+  // Tiles the windows that are not minimised side by side (horizontal) or one above the other.
+  void TileSideBySide(bool horizontal);
+  // Lines the minimised windows up along the bottom edge.
+  void ArrangeIcons();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

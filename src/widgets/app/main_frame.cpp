@@ -11,33 +11,26 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QProcess>
-#include <QShortcut>
-#include <QStandardPaths>
 #include <QStatusBar>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 #include <algorithm>
-#include <cmath>
-#include <set>
 
 #include "core/app/commands.h"
-#include "core/app/layout_records.h"
 #include "core/app/menus.h"
-#include "core/app/settings_store.h"
 #include "core/app/texts.h"
-#include "core/app/toolbar_buttons.h"
+#include "core/measure/window_rules.h"
 #include "platform/tick_source.h"
 #include "platform/wall_clock.h"
-#include "widgets/app/about_dlg.h"
 #include "widgets/app/command_actions.h"
 #include "widgets/app/main_draw_wnd.h"
+#include "widgets/app/main_tool_bar.h"
 #include "widgets/app/menu_builder.h"
+#include "widgets/app/placement_keeper.h"
+#include "widgets/app/shortcut_keys.h"
+#include "widgets/app/task_tray.h"
 #include "widgets/common/end_confirm_dlg.h"
 #include "widgets/common/images.h"
-#include "widgets/common/qt_keys.h"
 #include "widgets/common/qt_text.h"
 #include "widgets/common/widget_fonts.h"
 #include "widgets/measure/child_frame.h"
@@ -49,43 +42,24 @@ namespace kronlet {
 
 namespace {
 
-// Commands whose features exist in this version; the others stay in their menus, disabled.
-const std::set<int>& AvailableCommands() {
-  static const std::set<int> commands{
-      kCmdNew, kCmdClose, kCmdExit, kCmdChangeTitle, kCmdAddLap, kCmdDeleteLap, kCmdRenameLap,
-      kCmdSelectAll, kCmdToggleSelection, kCmdStart, kCmdLap, kCmdSuspend, kCmdStop, kCmdAllStart,
-      kCmdAllLap, kCmdAllSuspend, kCmdAllStop, kCmdClear, kCmdClearAll, kCmdStartFromHere,
-      kCmdRecalculate, kCmdAlwaysOnTop, kCmdToTray, kCmdFromTray, kCmdToolBar, kCmdStatusBar,
-      kCmdCascade, kCmdTileHorizontal, kCmdTileVertical, kCmdArrangeIcons, kCmdCloseAll,
-      kCmdNextWindow, kCmdPreviousWindow, kCmdDateTime, kCmdHomePage, kCmdAbout, kCmdTrayStart,
-      kCmdTrayLap, kCmdTraySuspend, kCmdTrayStop, kCmdStartOrSuspend, kCmdStartKey, kCmdSuspendKey,
-      kCmdEditLapTime, kCmdEditClockTime, kCmdOpenCsv, kCmdSaveCsv, kCmdCopy, kCmdPaste};
-  return commands;
-}
+// Commands whose features this version does not have yet: they keep their places in the menus
+// and toolbars, always disabled.
+constexpr CommandId kUnavailableCommands[] = {
+    CommandId::TabBar,          CommandId::SaveLayout,         CommandId::RestoreLayout,
+    CommandId::Options,         CommandId::CustomizeToolbar,   CommandId::ResetToolbar,
+    CommandId::ChangeAllTitles, CommandId::AutoStart,          CommandId::CountdownStart,
+    CommandId::MouseMeasure,    CommandId::Graph,              CommandId::GraphRefresh,
+    CommandId::GraphRefreshAll, CommandId::GraphZoomInVertical, CommandId::GraphZoomInHorizontal,
+    CommandId::GraphZoomOutVertical, CommandId::GraphZoomOutHorizontal, CommandId::GraphFit,
+    CommandId::TabStart,        CommandId::TabLap,             CommandId::TabSuspend,
+    CommandId::TabStop,         CommandId::TabChangeTitle,     CommandId::TabChangeAllTitles,
+    CommandId::TabClose,        CommandId::TabCloseOthers,     CommandId::TabCloseAll,
+    CommandId::TabSort,
+};
 
-// The shortcut table: the fixed accelerators with the measurement keys taken from the settings.
-// A key bound twice keeps its first entry, as an accelerator table does.
-std::vector<Accelerator> ShortcutTable(const KeyAssignments& keys) {
-  std::vector<Accelerator> table;
-  std::set<std::int32_t> seen;
-  for (Accelerator entry : DefaultAccelerators()) {
-    switch (entry.command) {
-      case kCmdStartKey: entry.key = keys.start; break;
-      case kCmdLap: entry.key = keys.lap; break;
-      case kCmdSuspendKey: entry.key = keys.suspend; break;
-      case kCmdStop: entry.key = keys.stop; break;
-      case kCmdAllStart: entry.key = keys.allStart; break;
-      case kCmdAllLap: entry.key = keys.allLap; break;
-      case kCmdAllSuspend: entry.key = keys.allSuspend; break;
-      case kCmdAllStop: entry.key = keys.allStop; break;
-      default: break;
-    }
-    // The Win modifier cannot be part of an accelerator.
-    entry.key &= ~kKeyWin;
-    if ((entry.key & 0xFFFF) == 0 || !seen.insert(entry.key).second) continue;
-    table.push_back(entry);
-  }
-  return table;
+// The measurement windows as the all-window commands take them.
+std::vector<IMeasurement*> AsMeasurements(const std::vector<CChildFrameBase*>& windows) {
+  return {windows.begin(), windows.end()};
 }
 
 }  // namespace
@@ -96,12 +70,19 @@ CMainFrame::CMainFrame(AppSettings& settings, const SettingsStore& store, QWidge
       store_(store),
       digitStrips_(LoadDigitStrips(settings)),
       listFont_(ListFont(settings)),
-      actions_(std::make_unique<CommandActions>(settings.shortcutKey, this)) {
+      actions_(std::make_unique<CommandActions>(settings.shortcutKey, this)),
+      router_([this] {
+        CMdiChild* child = ActiveChild();
+        return CommandChain{child != nullptr ? child->ViewCommands() : nullptr,
+                            child != nullptr ? &child->WindowCommands() : nullptr, &commands_, applicationCommands_};
+      }),
+      allWindows_(SystemTicks(), SystemTimeAsFileTime),
+      placement_(std::make_unique<PlacementKeeper>(settings)) {
   setWindowTitle(ToQString(LoadText(kTextAppTitle)));
   setWindowIcon(AppIcon());
   setAcceptDrops(true);
   resources_ = std::make_unique<SharedWindowResources>(SharedWindowResources{
-      settings_, sharedTicks_, digitStrips_, listFont_,
+      settings_, digitStrips_, listFont_,
       {WindowStateIcon(WindowIcon::Stopped), WindowStateIcon(WindowIcon::Running),
        WindowStateIcon(WindowIcon::Suspended)}});
 
@@ -109,15 +90,37 @@ CMainFrame::CMainFrame(AppSettings& settings, const SettingsStore& store, QWidge
   setCentralWidget(mdiArea_);
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);
 
-  CreateToolBar();
+  RegisterCommands();
+  toolBar_ = std::make_unique<MainToolBar>(*this, *actions_, store_);
   CreateStatusBar();
-  toolBar_->setVisible(settings_.toolbarVisible != 0);
+  toolBar_->Bar()->setVisible(settings_.toolbarVisible != 0);
   statusBar()->setVisible(settings_.statusbarVisible != 0);
+  tray_ = new TaskTray(*this, *actions_);
 
   actions_->SetFlatMenus(settings_.window.menuStyle != 0);
   connect(actions_.get(), &CommandActions::Triggered, this, &CMainFrame::OnCommand);
   connect(actions_.get(), &CommandActions::MenuAboutToShow, this, &CMainFrame::UpdateCommandUi);
-  ApplyShortcutKeys();
+  shortcutKeys_ = new ShortcutKeys(*this, [this](CommandId command) { OnCommand(command); });
+  shortcutKeys_->Apply(settings_.shortcutKey);
+  actions_->ApplyShortcutNames(settings_.shortcutKey);
+
+  menuBars_ = new MenuBars(menuBar(), *actions_, this);
+  menuBars_->SetWindowList(
+      [this] {
+        std::vector<WindowListEntry> entries;
+        for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
+          entries.push_back({window->windowTitle(), window == CurrentChild()});
+        }
+        return entries;
+      },
+      [this](int index) {
+        const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
+        if (index < 0 || index >= windows.size()) return;
+        QMdiSubWindow* window = windows[index];
+        if (window->isMinimized()) window->showNormal();
+        mdiArea_->setActiveSubWindow(window);
+      });
+  lapListMenu_ = BuildPopupMenu(kMenuLapList, *actions_, this);
   UpdateMenuBar();
   // Paste follows what the clipboard holds.
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::RequestCommandUiUpdate);
@@ -134,25 +137,93 @@ CMainFrame::~CMainFrame() {
   ForgetClipboardLaps();
 }
 
-void CMainFrame::CreateToolBar() {
-  toolBar_ = addToolBar(QStringLiteral("toolbar"));
-  toolBar_->setObjectName(QStringLiteral("mainToolBar"));
-  toolBar_->setMovable(false);
-  toolBar_->setIconSize(QSize(16, 16));
-  toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  toolbarButtons_ = ToolbarFromStore(store_.ReadToolbarButtons());
-  for (const ToolbarButtonRecord& button : toolbarButtons_) {
-    if (button.command == 0) {
-      toolBar_->addSeparator();
-    } else if (button.command == kToolbarClockCommand) {
-      // The place of the current-time display.
-      auto* placeholder = new QWidget(toolBar_);
-      placeholder->setFixedWidth(kToolbarClockWidth);
-      toolBar_->addWidget(placeholder);
-    } else if (QAction* action = actions_->Action(button.command)) {
-      toolBar_->addAction(action);
-    }
+void CMainFrame::SetApplicationCommands(const CommandTable* commands) {
+  applicationCommands_ = commands;
+  RequestCommandUiUpdate();
+}
+
+void CMainFrame::RegisterCommands() {
+  const auto always = [] { return true; };
+  const auto windows = [this] { return AsMeasurements(MeasurementWindowsInVisitOrder()); };
+  commands_.Add(CommandId::New, [this] { NewWindowCommand(); }, always);
+  commands_.Add(
+      CommandId::OpenCsv,
+      [this] {
+        if (const QString path = ChooseCsvToOpen(settings_, this); !path.isEmpty()) OpenCsvFile(path);
+      },
+      always);
+  commands_.Add(CommandId::Exit, [this] { close(); }, always);
+
+  commands_.Add(
+      CommandId::AllStart, [this, windows] { allWindows_.Start(windows()); },
+      [windows] { return AllWindowCommands::CanStart(windows()); });
+  commands_.Add(
+      CommandId::AllLap, [this, windows] { allWindows_.Lap(windows()); },
+      [windows] { return AllWindowCommands::CanLapOrStop(windows()); });
+  commands_.Add(
+      CommandId::AllSuspend,
+      [this, windows] {
+        allWindows_.Suspend(windows());
+        tray_->ShowMeasuring(false);
+      },
+      [windows] { return AllWindowCommands::CanSuspend(windows()); });
+  commands_.Add(
+      CommandId::AllStop,
+      [this, windows] {
+        allWindows_.Stop(windows());
+        tray_->ShowMeasuring(false);
+      },
+      [windows] { return AllWindowCommands::CanLapOrStop(windows()); });
+  commands_.Add(
+      CommandId::ClearAll, [this, windows] { allWindows_.ClearAll(windows()); },
+      [windows] { return AllWindowCommands::CanClearAll(windows()); });
+  // Closing works the same for every kind of child window.
+  commands_.Add(
+      CommandId::Close,
+      [this] {
+        if (QMdiSubWindow* child = CurrentChild()) child->close();
+      },
+      [this] { return CurrentChild() != nullptr; });
+  commands_.Add(
+      CommandId::CloseAll, [this] { CloseAllChildren(true); },
+      [this] { return !mdiArea_->subWindowList().isEmpty(); });
+
+  commands_.Add(
+      CommandId::AlwaysOnTop, [this] { ToggleAlwaysOnTop(); }, always, [this] { return alwaysOnTop_; });
+  commands_.Add(CommandId::ToTray, [this] { ToTray(); }, always);
+  commands_.Add(CommandId::FromTray, [this] { FromTray(); }, always);
+  commands_.Add(
+      CommandId::ToolBar, [this] { toolBar_->Bar()->setVisible(!toolBar_->Bar()->isVisible()); }, always,
+      [this] { return toolBar_->Bar()->isVisible(); });
+  commands_.Add(
+      CommandId::StatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); }, always,
+      [this] { return statusBar()->isVisible(); });
+
+  commands_.Add(CommandId::Cascade, [this] { mdiArea_->cascadeSubWindows(); }, always);
+  commands_.Add(CommandId::TileHorizontal, [this] { mdiArea_->TileSideBySide(false); }, always);
+  commands_.Add(CommandId::TileVertical, [this] { mdiArea_->TileSideBySide(true); }, always);
+  commands_.Add(CommandId::ArrangeIcons, [this] { mdiArea_->ArrangeIcons(); }, always);
+  commands_.Add(CommandId::NextWindow, [this] { mdiArea_->activateNextSubWindow(); }, always);
+  commands_.Add(CommandId::PreviousWindow, [this] { mdiArea_->activatePreviousSubWindow(); }, always);
+
+  // The tray menu drives the active measurement window as its own commands would.
+  const std::pair<CommandId, CommandId> trayCommands[] = {{CommandId::TrayStart, CommandId::Start},
+                                                          {CommandId::TrayLap, CommandId::Lap},
+                                                          {CommandId::TraySuspend, CommandId::Suspend},
+                                                          {CommandId::TrayStop, CommandId::Stop}};
+  for (const auto& [tray, command] : trayCommands) {
+    commands_.Add(
+        tray, [this, command] { RunOnActiveWindow(command); },
+        [this, command] {
+          CChildFrameBase* active = ActiveMeasurementWindow();
+          return active != nullptr && active->IsCommandEnabled(command);
+        });
   }
+  for (CommandId id : kUnavailableCommands) commands_.AddUnavailable(id);
+}
+
+void CMainFrame::RunOnActiveWindow(CommandId command) {
+  if (CChildFrameBase* active = ActiveMeasurementWindow()) active->OnCommand(command);
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -175,43 +246,25 @@ void CMainFrame::CreateStatusBar() {
   paneMeasuring_ = pane(measuringWidth);
 }
 
-void CMainFrame::ApplyShortcutKeys() {
-  for (QShortcut* shortcut : shortcuts_) delete shortcut;
-  shortcuts_.clear();
-  for (const Accelerator& entry : ShortcutTable(settings_.shortcutKey)) {
-    auto* shortcut = new QShortcut(KeySequenceOfAssignment(entry.key), this);
-    shortcut->setContext(Qt::WindowShortcut);
-    const int command = entry.command;
-    const std::int32_t key = entry.key;
-    connect(shortcut, &QShortcut::activated, this, [this, command, key] { OnShortcut(command, key); });
-    shortcuts_.push_back(shortcut);
-  }
-  // The window-manager keys of the close and exit items, for desktops that do not provide them.
-  const struct {
-    QKeyCombination key;
-    int command;
-  } windowKeys[] = {{Qt::CTRL | Qt::Key_F4, kCmdClose}, {Qt::ALT | Qt::Key_F4, kCmdExit}};
-  for (const auto& [key, command] : windowKeys) {
-    auto* shortcut = new QShortcut(QKeySequence(key), this);
-    connect(shortcut, &QShortcut::activated, this, [this, command] { OnCommand(command); });
-    shortcuts_.push_back(shortcut);
-  }
-  actions_->ApplyShortcutNames(settings_.shortcutKey);
+void CMainFrame::OnCommand(CommandId command) {
+  router_.Execute(command);
+  RequestCommandUiUpdate();
 }
 
-void CMainFrame::OnShortcut(int command, std::int32_t assignment) {
-  if (command == kCmdStartKey || command == kCmdSuspendKey) {
-    if (CChildFrameBase* child = ActiveMeasurementWindow()) child->OnStartSuspendKey(assignment);
-    RequestCommandUiUpdate();
-    return;
-  }
-  if (IsCommandEnabled(command)) OnCommand(command);
+bool CMainFrame::IsCommandEnabled(CommandId command) const { return router_.IsEnabled(command); }
+
+void CMainFrame::NewWindowCommand() {
+  CChildFrame2* child = NewMeasurementWindow();
+  if (settings_.child.autoStart != 0) child->OnCommand(CommandId::Start);
 }
 
 CChildFrame2* CMainFrame::NewMeasurementWindow() {
   ++windowCounter_;
   auto* child = new CChildFrame2(*resources_, QString::fromStdString(DefaultWindowTitle(windowCounter_)));
   mdiArea_->addSubWindow(child);
+  // Tiling and the user's resizing stop at the size where the window's parts still have their
+  // room (known once the window has its frame in the area); the area scrolls beyond it.
+  child->setMinimumSize(child->minimumSizeHint());
   ConnectChild(child);
   if (openMaximised_) {
     child->showMaximized();
@@ -248,17 +301,17 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 }
 
 void CMainFrame::ConnectChild(CChildFrame2* child) {
-  connect(child, &CChildFrameBase::CommandStateChanged, this, &CMainFrame::RequestCommandUiUpdate);
-  connect(child, &CChildFrameBase::TitleChanged, this, &CMainFrame::UpdateCaption);
-  connect(child, &CChildFrameBase::ContextMenuRequested, this, &CMainFrame::ShowChildContextMenu);
-  connect(child, &CChildFrameBase::StatusNotice, this,
-          [this](const QString& text) { statusBar()->showMessage(text); });
+  connect(child, &CMdiChild::CommandStateChanged, this, &CMainFrame::RequestCommandUiUpdate);
+  connect(child, &CMdiChild::TitleChanged, this, &CMainFrame::UpdateCaption);
+  connect(child, &CMdiChild::ContextMenuRequested, this, &CMainFrame::ShowChildContextMenu);
+  connect(child, &CMdiChild::StatusNotice, this, [this](const QString& text) { statusBar()->showMessage(text); });
   connect(child, &CChildFrameBase::RunStarted, this, [this, child] {
-    if (inTray_ && ActiveMeasurementWindow() == child) tray_->setIcon(TrayIcon(true));
+    if (ActiveMeasurementWindow() == child) tray_->ShowMeasuring(true);
   });
   connect(child, &CChildFrameBase::RunStopped, this, [this, child] {
-    if (inTray_ && ActiveMeasurementWindow() == child) tray_->setIcon(TrayIcon(false));
+    if (ActiveMeasurementWindow() == child) tray_->ShowMeasuring(false);
   });
+  connect(child, &CMdiChild::Closing, this, [this, child] { ReturnToPreviousWindow(child); });
   connect(child, &QObject::destroyed, this, &CMainFrame::RequestCommandUiUpdate);
   connect(child, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::RequestCommandUiUpdate);
 }
@@ -274,9 +327,9 @@ std::vector<CChildFrameBase*> CMainFrame::MeasurementWindowsInVisitOrder() const
   return windows;
 }
 
-CChildFrameBase* CMainFrame::ActiveMeasurementWindow() const {
-  return qobject_cast<CChildFrameBase*>(CurrentChild());
-}
+CChildFrameBase* CMainFrame::ActiveMeasurementWindow() const { return qobject_cast<CChildFrameBase*>(CurrentChild()); }
+
+CMdiChild* CMainFrame::ActiveChild() const { return qobject_cast<CMdiChild*>(CurrentChild()); }
 
 QMdiSubWindow* CMainFrame::CurrentChild() const {
   if (QMdiSubWindow* current = mdiArea_->currentSubWindow()) return current;
@@ -288,46 +341,17 @@ QMdiSubWindow* CMainFrame::CurrentChild() const {
   return nullptr;
 }
 
-void CMainFrame::AllStart() {
-  sharedTicks_.allStartTick = SystemTicks().Now();
-  sharedTicks_.allStartStamp = SystemTimeAsFileTime();
-  for (CChildFrameBase* child : MeasurementWindowsInVisitOrder()) child->StartShared();
-}
-
-void CMainFrame::AllLap() {
-  sharedTicks_.allLapTick = SystemTicks().Now();
-  sharedTicks_.allLapStamp = SystemTimeAsFileTime();
-  for (CChildFrameBase* child : MeasurementWindowsInVisitOrder()) child->LapShared();
-}
-
-void CMainFrame::AllSuspend() {
-  sharedTicks_.allSuspendTick = SystemTicks().Now();
-  for (CChildFrameBase* child : MeasurementWindowsInVisitOrder()) child->SuspendShared();
-  if (inTray_) tray_->setIcon(TrayIcon(false));
-}
-
-void CMainFrame::AllStop() {
-  sharedTicks_.allStopTick = SystemTicks().Now();
-  sharedTicks_.allStopStamp = SystemTimeAsFileTime();
-  for (CChildFrameBase* child : MeasurementWindowsInVisitOrder()) child->StopShared();
-  if (inTray_) tray_->setIcon(TrayIcon(false));
-}
-
-void CMainFrame::ClearAll() {
-  for (CChildFrameBase* child : MeasurementWindowsInVisitOrder()) {
-    if (!child->IsMeasuring()) child->ClearResults();
-  }
-}
+bool CMainFrame::InTray() const { return tray_->InTray(); }
 
 bool CMainFrame::ConfirmCloseWhileMeasuring() {
   const auto windows = MeasurementWindowsInVisitOrder();
-  const bool measuring = std::any_of(windows.begin(), windows.end(),
-                                     [](CChildFrameBase* w) { return w->IsMeasuring(); });
+  const bool measuring =
+      std::any_of(windows.begin(), windows.end(), [](CChildFrameBase* w) { return w->IsMeasuring(); });
   if (settings_.window.endConfirm == 0 || !measuring) return true;
   CEndConfirmDlg dialog(kTextCloseWhileAnyMeasuring, this);
   dialog.exec();
   if (dialog.Choice() == CEndConfirmDlg::kChoiceClose) return true;
-  if (dialog.Choice() == CEndConfirmDlg::kChoiceStop) AllStop();
+  if (dialog.Choice() == CEndConfirmDlg::kChoiceStop) allWindows_.Stop(AsMeasurements(MeasurementWindowsInVisitOrder()));
   return false;
 }
 
@@ -335,92 +359,22 @@ bool CMainFrame::CloseAllChildren(bool askUser) {
   if (askUser && !ConfirmCloseWhileMeasuring()) return false;
   const QList<QMdiSubWindow*> history = mdiArea_->subWindowList(QMdiArea::ActivationHistoryOrder);
   for (auto it = history.rbegin(); it != history.rend(); ++it) {
-    if (auto* child = qobject_cast<CChildFrameBase*>(*it)) child->SetClosingConfirmed(true);
+    if (auto* child = qobject_cast<CMdiChild*>(*it)) child->SetClosingConfirmed(true);
     (*it)->close();
   }
   return true;
 }
 
-void CMainFrame::OnCommand(int command) {
-  if (!IsCommandEnabled(command)) return;
-  CChildFrameBase* active = ActiveMeasurementWindow();
-  if (active != nullptr && active->OnCommand(command)) {
-    RequestCommandUiUpdate();
-    return;
-  }
-  switch (command) {
-    case kCmdNew: {
-      CChildFrame2* child = NewMeasurementWindow();
-      if (settings_.child.autoStart != 0) child->OnCommand(kCmdStart);
-      break;
+void CMainFrame::ReturnToPreviousWindow(QMdiSubWindow* closing) {
+  if (CurrentChild() != closing) return;
+  // The activation history ends with the closing window; the one before it was active last. It
+  // becomes active before the closing window goes, so the area has no other window to pick.
+  const QList<QMdiSubWindow*> history = mdiArea_->subWindowList(QMdiArea::ActivationHistoryOrder);
+  for (auto it = history.rbegin(); it != history.rend(); ++it) {
+    if (*it != closing) {
+      mdiArea_->setActiveSubWindow(*it);
+      return;
     }
-    case kCmdExit: close(); break;
-    case kCmdOpenCsv:
-      if (const QString path = ChooseCsvToOpen(settings_, this); !path.isEmpty()) OpenCsvFile(path);
-      break;
-    case kCmdAllStart: AllStart(); break;
-    case kCmdAllLap: AllLap(); break;
-    case kCmdAllSuspend: AllSuspend(); break;
-    case kCmdAllStop: AllStop(); break;
-    case kCmdClearAll: ClearAll(); break;
-    case kCmdCloseAll: CloseAllChildren(true); break;
-    case kCmdAlwaysOnTop: ToggleAlwaysOnTop(); break;
-    case kCmdToTray: ToTray(); break;
-    case kCmdFromTray: FromTray(); break;
-    case kCmdToolBar: toolBar_->setVisible(!toolBar_->isVisible()); break;
-    case kCmdStatusBar: statusBar()->setVisible(!statusBar()->isVisible()); break;
-    case kCmdCascade: mdiArea_->cascadeSubWindows(); break;
-    case kCmdTileHorizontal: TileSideBySide(false); break;
-    case kCmdTileVertical: TileSideBySide(true); break;
-    case kCmdArrangeIcons: ArrangeIcons(); break;
-    case kCmdNextWindow: mdiArea_->activateNextSubWindow(); break;
-    case kCmdPreviousWindow: mdiArea_->activatePreviousSubWindow(); break;
-    case kCmdTrayStart: if (active) active->OnCommand(kCmdStart); break;
-    case kCmdTrayLap: if (active) active->OnCommand(kCmdLap); break;
-    case kCmdTraySuspend: if (active) active->OnCommand(kCmdSuspend); break;
-    case kCmdTrayStop: if (active) active->OnCommand(kCmdStop); break;
-    case kCmdAbout: {
-      CAboutDlg dialog(this);
-      dialog.exec();
-      break;
-    }
-    case kCmdHomePage: OpenWebAddress(QUrl(ToQString(kHomePageAddress))); break;
-    case kCmdDateTime: OpenDateTimeSettings(); break;
-    default: break;
-  }
-  RequestCommandUiUpdate();
-}
-
-bool CMainFrame::IsCommandEnabled(int command) const {
-  if (!AvailableCommands().contains(command)) return false;
-  CChildFrameBase* active = ActiveMeasurementWindow();
-  if (active != nullptr) {
-    if (const auto rule = active->IsCommandEnabled(command)) return *rule;
-  }
-  const auto windows = MeasurementWindowsInVisitOrder();
-  const auto any = [&](auto predicate) { return std::any_of(windows.begin(), windows.end(), predicate); };
-  const auto measuring = [](CChildFrameBase* w) { return w->IsMeasuring(); };
-  const auto running = [](CChildFrameBase* w) { return w->State() == RunStateKind::Running; };
-  const auto startable = [](CChildFrameBase* w) { return w->State() != RunStateKind::Running; };
-  switch (command) {
-    case kCmdAllStart: return any(startable);
-    case kCmdAllLap:
-    case kCmdAllStop: return any(measuring);
-    case kCmdAllSuspend: return any(running);
-    case kCmdClearAll: return !windows.empty() && !any(measuring);
-    case kCmdCloseAll: return !mdiArea_->subWindowList().isEmpty();
-    case kCmdTrayStart: return active != nullptr && active->State() != RunStateKind::Running;
-    case kCmdTrayLap:
-    case kCmdTrayStop: return active != nullptr && active->IsMeasuring();
-    case kCmdTraySuspend: return active != nullptr && active->State() == RunStateKind::Running;
-    // Commands of a measurement window that only exist while one is active.
-    case kCmdStart: case kCmdLap: case kCmdSuspend: case kCmdStop: case kCmdStartFromHere:
-    case kCmdClear: case kCmdRecalculate: case kCmdChangeTitle: case kCmdAddLap: case kCmdDeleteLap:
-    case kCmdRenameLap: case kCmdSelectAll: case kCmdToggleSelection: case kCmdClose:
-    case kCmdStartOrSuspend: case kCmdEditLapTime: case kCmdEditClockTime: case kCmdSaveCsv:
-    case kCmdCopy: case kCmdPaste:
-      return false;
-    default: return true;
   }
 }
 
@@ -435,11 +389,10 @@ void CMainFrame::RequestCommandUiUpdate() {
 
 void CMainFrame::UpdateCommandUi() {
   for (const CommandInfo& info : AllCommands()) {
-    if (QAction* action = actions_->Action(info.id)) action->setEnabled(IsCommandEnabled(info.id));
+    QAction* action = actions_->Action(info.id);
+    action->setEnabled(router_.IsEnabled(info.id));
+    if (action->isCheckable()) action->setChecked(router_.IsChecked(info.id));
   }
-  actions_->Action(kCmdAlwaysOnTop)->setChecked(alwaysOnTop_);
-  actions_->Action(kCmdToolBar)->setChecked(toolBar_->isVisible());
-  actions_->Action(kCmdStatusBar)->setChecked(statusBar()->isVisible());
   UpdateStatusPanes();
   UpdateCaption();
   UpdateDisplayVisibility();
@@ -450,8 +403,7 @@ void CMainFrame::UpdateDisplayVisibility() {
   QMdiSubWindow* current = CurrentChild();
   const bool coveredByMaximised = current != nullptr && current->isMaximized();
   for (CChildFrameBase* child : MeasurementWindowsInVisitOrder()) {
-    child->SetDisplaysVisible(shown && !child->isMinimized() &&
-                              (!coveredByMaximised || child == current));
+    child->SetDisplaysVisible(shown && !child->isMinimized() && (!coveredByMaximised || child == current));
   }
 }
 
@@ -489,27 +441,31 @@ void CMainFrame::UpdateCaption() {
 }
 
 void CMainFrame::UpdateMenuBar() {
-  const int menu = ActiveMeasurementWindow() != nullptr ? kMenuMeasurement : kMenuNoChild;
-  if (menu == shownMenu_) return;
-  shownMenu_ = menu;
-  menuBar()->clear();
-  BuildMenuBar(menuBar(), menu, *actions_);
+  CMdiChild* child = ActiveChild();
+  menuBars_->Show(child != nullptr ? child->MenuBarId() : kMenuNoChild);
 }
 
 void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
-  if (window != nullptr) lastActivated_ = window;
+  if (window != nullptr) {
+    lastActivated_ = window;
+    // A window brought to the front by a command or by closing another takes the keyboard in its
+    // list, as a new window does; a click into the window keeps the control clicked.
+    QTimer::singleShot(0, window, [window] {
+      if (QApplication::mouseButtons() != Qt::NoButton) return;
+      if (auto* child = qobject_cast<CChildFrame2*>(window)) child->View().List().setFocus();
+    });
+  }
   UpdateMenuBar();
   RequestCommandUiUpdate();
 }
 
 void CMainFrame::ShowChildContextMenu(const QPoint& globalPos) {
-  QMenu* menu = BuildPopupMenu(kMenuLapList, *actions_, this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  const int defaults[] = {kCmdStartFromHere, kCmdEditLapTime, kCmdEditClockTime};
+  const CommandId defaults[] = {CommandId::StartFromHere, CommandId::EditLapTime, CommandId::EditClockTime};
   const int choice = settings_.window.doubleClick;
-  if (choice >= 0 && choice < 3) SetDefaultCommand(menu, defaults[choice]);
+  lapListMenu_->setDefaultAction(nullptr);
+  if (choice >= 0 && choice < 3) SetDefaultCommand(lapListMenu_, defaults[choice]);
   UpdateCommandUi();
-  menu->popup(globalPos);
+  lapListMenu_->popup(globalPos);
 }
 
 void CMainFrame::ToggleAlwaysOnTop() {
@@ -518,77 +474,16 @@ void CMainFrame::ToggleAlwaysOnTop() {
   show();
 }
 
-void CMainFrame::TileSideBySide(bool horizontal) {
-  QList<QMdiSubWindow*> windows;
-  for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::StackingOrder)) {
-    if (!window->isMinimized()) windows.append(window);
-  }
-  if (windows.isEmpty()) return;
-  const QRect area = mdiArea_->viewport()->rect();
-  const int count = static_cast<int>(windows.size());
-  for (int i = 0; i < count; ++i) {
-    QMdiSubWindow* window = windows[i];
-    window->showNormal();
-    if (horizontal) {
-      const int width = area.width() / count;
-      window->setGeometry(i * width, 0, width, area.height());
-    } else {
-      const int height = area.height() / count;
-      window->setGeometry(0, i * height, area.width(), height);
-    }
-  }
-}
-
-void CMainFrame::ArrangeIcons() {
-  const QRect area = mdiArea_->viewport()->rect();
-  int x = 0;
-  for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
-    if (!window->isMinimized()) continue;
-    const QSize size = window->size();
-    if (x > 0 && x + size.width() > area.width()) x = 0;
-    window->move(x, area.height() - size.height());
-    x += size.width();
-  }
-}
-
-void CMainFrame::OpenDateTimeSettings() {
-  // The desktop's own date and time settings, where one is installed; otherwise nothing.
-  const QString program = QStandardPaths::findExecutable(QStringLiteral("gnome-control-center"));
-  if (!program.isEmpty()) QProcess::startDetached(program, {QStringLiteral("datetime")});
-}
-
 void CMainFrame::ToTray() {
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;  // the window simply stays visible
   RecordBarVisibility();
-  if (tray_ == nullptr) {
-    tray_ = new QSystemTrayIcon(this);
-    tray_->setToolTip(ToQString(LoadText(kTextAppTitle)));
-    tray_->setContextMenu(BuildPopupMenu(kMenuTray, *actions_, this));
-    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-      if (reason == QSystemTrayIcon::Trigger) FromTray();
-    });
-  }
-  SetTrayIcon();
-  hide();
-  tray_->show();
-  inTray_ = true;
-}
-
-void CMainFrame::SetTrayIcon() {
   CChildFrameBase* active = ActiveMeasurementWindow();
-  tray_->setIcon(TrayIcon(active != nullptr && active->IsMeasuring()));
+  tray_->Enter(active != nullptr && active->IsMeasuring());
 }
 
-void CMainFrame::FromTray() {
-  if (tray_ != nullptr) tray_->hide();
-  show();
-  raise();
-  activateWindow();
-  inTray_ = false;
-}
+void CMainFrame::FromTray() { tray_->Leave(); }
 
 void CMainFrame::BringToFront() {
-  if (inTray_) return;  // a window sitting in the tray stays hidden
+  if (tray_->InTray()) return;  // a window sitting in the tray stays hidden
   if (isMinimized()) showNormal();
   show();
   raise();
@@ -596,29 +491,11 @@ void CMainFrame::BringToFront() {
 }
 
 void CMainFrame::RecordBarVisibility() {
-  settings_.toolbarVisible = toolBar_->isVisible() ? 1 : 0;
+  settings_.toolbarVisible = toolBar_->Bar()->isVisible() ? 1 : 0;
   settings_.statusbarVisible = statusBar()->isVisible() ? 1 : 0;
 }
 
-void CMainFrame::StorePlacement() {
-  WindowPlacement placement;
-  placement.showCmd = isMaximized() ? kShowMaximized : isMinimized() ? kShowMinimized : kShowNormal;
-  const QRect normal = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
-  placement.minPosition = {-1, -1};
-  placement.maxPosition = {-1, -1};
-  placement.normalPosition = {normal.left(), normal.top(), normal.right() + 1, normal.bottom() + 1};
-  settings_.window.placement = EncodeWindowPlacement(placement);
-  settings_.window.hasPlacement = true;
-}
-
-std::optional<std::uint32_t> CMainFrame::ApplySavedPlacement() {
-  if (!settings_.window.hasPlacement) return std::nullopt;
-  const std::optional<WindowPlacement> placement = DecodeWindowPlacement(settings_.window.placement);
-  if (!placement) return std::nullopt;
-  const Rect32& r = placement->normalPosition;
-  if (r.right > r.left && r.bottom > r.top) setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
-  return placement->showCmd;
-}
+std::optional<std::uint32_t> CMainFrame::ApplySavedPlacement() { return placement_->Apply(*this); }
 
 void CMainFrame::CloseWithoutQuestions() {
   closeWithoutQuestions_ = true;
@@ -635,9 +512,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (!inTray_) RecordBarVisibility();
-  store_.WriteToolbarButtons(toolbarButtons_);
-  StorePlacement();
+  if (!tray_->InTray()) RecordBarVisibility();
+  toolbarStored_ = toolBar_->Store();
+  placement_->Store(*this);
   hide();
   CloseAllChildren(false);
   event->accept();

@@ -1,7 +1,9 @@
 #pragma once
 // The main window: the multiple-document frame whose child area holds the measurement windows.
-// It owns the toolbar, the status bar, the tray icon, the menus and the shortcut keys, carries out
-// the all-window commands with one shared time stamp, and orders the shutdown.
+// It routes every command (active window's view, active window, this frame, the application),
+// keeps the menu bar, caption and status panes in step with the active window, carries out the
+// all-window commands and orders the shutdown. Toolbar, shortcut keys, placement and tray are
+// parts of their own.
 
 #include <QFont>
 #include <QMainWindow>
@@ -12,22 +14,26 @@
 #include <vector>
 
 #include "core/app/app_settings.h"
-#include "core/app/layout_records.h"
-#include "core/measure/engine.h"
+#include "core/app/command_router.h"
+#include "core/measure/all_windows.h"
 #include "widgets/measure/digit_strip.h"
 
 class QLabel;
-class QShortcut;
-class QSystemTrayIcon;
-class QToolBar;
+class QMenu;
 
 namespace kronlet {
 
 class CChildFrameBase;
 class CChildFrame2;
 class CMainDrawWnd;
+class CMdiChild;
 class CommandActions;
+class MainToolBar;
+class MenuBars;
+class PlacementKeeper;
 class SettingsStore;
+class ShortcutKeys;
+class TaskTray;
 struct SharedWindowResources;
 
 class CMainFrame final : public QMainWindow {
@@ -37,13 +43,18 @@ class CMainFrame final : public QMainWindow {
   CMainFrame(AppSettings& settings, const SettingsStore& store, QWidget* parent = nullptr);
   ~CMainFrame() override;
 
+  // The commands of the program as a whole, last in the routing chain; not owned.
+  void SetApplicationCommands(const CommandTable* commands);
+
   // Opens a measurement window (the new-window command without its automatic start).
   CChildFrame2* NewMeasurementWindow();
   // Opens a CSV file into a new measurement window titled by the file's name.
   CChildFrame2* OpenCsvFile(const QString& path);
-  // Runs a command as the menus do: offered to the active measurement window first.
-  void OnCommand(int command);
-  bool IsCommandEnabled(int command) const;
+  // Runs a command as the menus do: offered to the active window's view and the active window
+  // first, then to this frame and the application. Nothing happens while it is disabled.
+  void OnCommand(CommandId command);
+  bool IsCommandEnabled(CommandId command) const;
+  const CommandRouter& Router() const { return router_; }
 
   // The first window opened at start-up shows itself maximised while this is set.
   void SetOpenMaximised(bool on) { openMaximised_ = on; }
@@ -53,13 +64,14 @@ class CMainFrame final : public QMainWindow {
   void CloseWithoutQuestions();
   // Brings the window to the front, restoring it from minimised (a second start asks for this).
   void BringToFront();
+  // Whether the toolbar buttons could be written when the window closed.
+  bool ToolbarStored() const { return toolbarStored_; }
 
   std::vector<CChildFrameBase*> MeasurementWindowsInVisitOrder() const;
   CChildFrameBase* ActiveMeasurementWindow() const;
   // The active child window, also while the main window is minimised or inactive.
   QMdiSubWindow* CurrentChild() const;
-  SharedTicks& Shared() { return sharedTicks_; }
-  bool InTray() const { return inTray_; }
+  bool InTray() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -71,12 +83,13 @@ class CMainFrame final : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  void CreateToolBar();
+  void RegisterCommands();
   void CreateStatusBar();
-  void ApplyShortcutKeys();
-  void OnShortcut(int command, std::int32_t assignment);
   void ConnectChild(CChildFrame2* child);
   void OnSubWindowActivated(QMdiSubWindow* window);
+  // Once `closing` (the active window) has gone, the window active before it becomes active again.
+  void ReturnToPreviousWindow(QMdiSubWindow* closing);
+  CMdiChild* ActiveChild() const;
   void RequestCommandUiUpdate();
   void UpdateCommandUi();
   void UpdateCaption();
@@ -84,49 +97,46 @@ class CMainFrame final : public QMainWindow {
   void UpdateMenuBar();
   void UpdateDisplayVisibility();
   void ShowChildContextMenu(const QPoint& globalPos);
+  void NewWindowCommand();
 
-  void AllStart();
-  void AllLap();
-  void AllSuspend();
-  void AllStop();
-  void ClearAll();
   // Returns false when the user kept the windows open.
   bool CloseAllChildren(bool askUser);
   // The close question for measuring windows: true to go on closing.
   bool ConfirmCloseWhileMeasuring();
   void ToTray();
   void FromTray();
-  void SetTrayIcon();
   void ToggleAlwaysOnTop();
-  void TileSideBySide(bool horizontal);
-  void ArrangeIcons();
-  void OpenDateTimeSettings();
   void RecordBarVisibility();
-  void StorePlacement();
+  // Runs a measurement command of the active measurement window (tray menu).
+  void RunOnActiveWindow(CommandId command);
 
   AppSettings& settings_;
   const SettingsStore& store_;
-  SharedTicks sharedTicks_;
   DigitStrips digitStrips_;
   QFont listFont_;
   std::unique_ptr<SharedWindowResources> resources_;
   std::unique_ptr<CommandActions> actions_;
+  CommandTable commands_;
+  const CommandTable* applicationCommands_ = nullptr;
+  CommandRouter router_;
+  AllWindowCommands allWindows_;
   CMainDrawWnd* mdiArea_ = nullptr;
-  QToolBar* toolBar_ = nullptr;
-  std::vector<ToolbarButtonRecord> toolbarButtons_;
+  std::unique_ptr<MainToolBar> toolBar_;
+  std::unique_ptr<PlacementKeeper> placement_;
+  MenuBars* menuBars_ = nullptr;
+  ShortcutKeys* shortcutKeys_ = nullptr;
+  TaskTray* tray_ = nullptr;
+  QMenu* lapListMenu_ = nullptr;
   QLabel* paneTotal_ = nullptr;      // pane 2
   QLabel* paneMean_ = nullptr;       // pane 1
   QLabel* paneMeasuring_ = nullptr;  // pane 59141
-  std::vector<QShortcut*> shortcuts_;
-  QSystemTrayIcon* tray_ = nullptr;
   QPointer<QMdiSubWindow> lastActivated_;
-  int shownMenu_ = 0;
   int windowCounter_ = 0;
   bool openMaximised_ = false;
-  bool inTray_ = false;
   bool alwaysOnTop_ = false;
   bool uiUpdatePending_ = false;
   bool closeWithoutQuestions_ = false;
+  bool toolbarStored_ = true;
 };
 
 }  // namespace kronlet

@@ -20,6 +20,9 @@ constexpr auto kFlatMenuStyle =
     "QMenu::icon { padding-left: 4px; }"
     "QMenu::separator { height: 1px; background: palette(mid); margin: 3px 4px; }";
 
+// The entries of the window list carry this property, so they can be told from the menu's own items.
+constexpr char kWindowListProperty[] = "kronletWindowList";
+
 void AddItems(CommandMenu* menu, const std::vector<MenuItem>& items, CommandActions& actions) {
   for (const MenuItem& item : items) {
     switch (item.kind) {
@@ -50,17 +53,16 @@ CommandMenu::CommandMenu(const QString& title, CommandActions& actions, QWidget*
   });
 }
 
-void CommandMenu::AddCommand(int command, const QString& ownText) {
+void CommandMenu::AddCommand(CommandId command, const QString& ownText) {
   QAction* target = actions_ ? actions_->Action(command) : nullptr;
   if (!target) return;
   auto* item = new QAction(this);
-  item->setData(command);
-  const auto follow = [this, item, target, ownText] {
+  item->setData(CommandNumber(command));
+  const auto follow = [this, item, target, command, ownText] {
     QString text = ownText;
     if (text.isEmpty()) {
       text = target->text();
-      if (const QString name = actions_ ? actions_->ShortcutText(target->data().toInt()) : QString();
-          !name.isEmpty()) {
+      if (const QString name = actions_ ? actions_->ShortcutText(command) : QString(); !name.isEmpty()) {
         text += u'\t' + name;
       }
     }
@@ -82,19 +84,75 @@ void CommandMenu::AddCommand(int command, const QString& ownText) {
 
 void CommandMenu::ApplyStyle(bool flat) { setStyleSheet(flat ? QString::fromLatin1(kFlatMenuStyle) : QString()); }
 
-void BuildMenuBar(QMenuBar* bar, int menuId, CommandActions& actions) {
+MenuBars::MenuBars(QMenuBar* bar, CommandActions& actions, QWidget* owner)
+    : QObject(owner), bar_(bar), actions_(actions), owner_(owner) {
   // Drawn by us, not by a desktop-wide menu service, so the names and the style show.
-  bar->setNativeMenuBar(false);
-  const QList<QMenu*> old = bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
-  bar->clear();
-  qDeleteAll(old);
-  const std::vector<MenuItem>* tree = FindMenu(menuId);
-  if (!tree) return;
-  for (const MenuItem& popup : *tree) {
-    if (popup.kind != MenuItem::Kind::Submenu) continue;
-    auto* menu = new CommandMenu(ToQString(popup.text), actions, bar);
-    AddItems(menu, popup.children, actions);
-    bar->addMenu(menu);
+  bar_->setNativeMenuBar(false);
+}
+
+const QList<QMenu*>& MenuBars::MenusOf(int menuId) {
+  const auto found = menus_.find(menuId);
+  if (found != menus_.end()) return found->second;
+  QList<QMenu*>& menus = menus_[menuId];
+  if (const std::vector<MenuItem>* tree = FindMenu(menuId)) {
+    for (const MenuItem& popup : *tree) {
+      if (popup.kind != MenuItem::Kind::Submenu) continue;
+      auto* menu = new CommandMenu(ToQString(popup.text), actions_, owner_);
+      AddItems(menu, popup.children, actions_);
+      if (popup.text == kWindowMenuTitle) {
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowList(menu); });
+      }
+      menus.append(menu);
+    }
+  }
+  return menus;
+}
+
+void MenuBars::Show(int menuId) {
+  if (menuId == shown_) return;
+  const QList<QMenu*>& menus = MenusOf(menuId);
+  // Removing a menu's action from the bar leaves the menu itself alive.
+  for (QAction* action : bar_->actions()) bar_->removeAction(action);
+  for (QMenu* menu : menus) bar_->addMenu(menu);
+  shown_ = menuId;
+}
+
+void MenuBars::SetWindowList(std::function<std::vector<WindowListEntry>()> windows,
+                             std::function<void(int)> activate) {
+  windows_ = std::move(windows);
+  activate_ = std::move(activate);
+}
+
+void MenuBars::FillWindowList(QMenu* menu) {
+  // The entries of the last opening go; they are not on the call stack while the menu opens.
+  for (QAction* action : menu->actions()) {
+    if (action->property(kWindowListProperty).toBool()) {
+      menu->removeAction(action);
+      action->deleteLater();
+    }
+  }
+  if (!windows_) return;
+  const std::vector<WindowListEntry> windows = windows_();
+  if (windows.empty()) return;
+  const auto add = [&](QAction* action) {
+    action->setProperty(kWindowListProperty, true);
+    menu->addAction(action);
+  };
+  auto* separator = new QAction(menu);
+  separator->setSeparator(true);
+  add(separator);
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    QString title = windows[i].title;
+    title.replace(u'&', QStringLiteral("&&"));
+    const QString label =
+        i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title) : QStringLiteral("%1 %2").arg(i + 1).arg(title);
+    auto* entry = new QAction(label, menu);
+    entry->setCheckable(true);
+    entry->setChecked(windows[i].active);
+    connect(entry, &QAction::triggered, this, [this, index = static_cast<int>(i)] {
+      if (activate_) activate_(index);
+    });
+    add(entry);
   }
 }
 
@@ -108,19 +166,17 @@ QMenu* BuildPopupMenu(int menuId, CommandActions& actions, QWidget* parent) {
   return menu;
 }
 
-QAction* FindCommandItem(const QMenu* menu, int command) {
+QAction* FindCommandItem(const QMenu* menu, CommandId command) {
   for (QAction* item : menu->actions()) {
     if (const QMenu* submenu = item->menu()) {
       if (QAction* found = FindCommandItem(submenu, command)) return found;
-    } else if (!item->isSeparator() && item->data().toInt() == command) {
+    } else if (!item->isSeparator() && item->data().toInt() == CommandNumber(command)) {
       return item;
     }
   }
   return nullptr;
 }
 
-void SetDefaultCommand(QMenu* menu, int command) {
-  menu->setDefaultAction(command == 0 ? nullptr : FindCommandItem(menu, command));
-}
+void SetDefaultCommand(QMenu* menu, CommandId command) { menu->setDefaultAction(FindCommandItem(menu, command)); }
 
 }  // namespace kronlet

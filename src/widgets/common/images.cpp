@@ -593,7 +593,7 @@ QPixmap CommandStrip() {
 
 QPixmap PopupStripImage(int index, int size) { return RenderPicture(PopupPicture(index), size); }
 
-QIcon CommandIcon(int command) {
+QIcon CommandIcon(CommandId command) {
   Picture picture = Picture::None;
   if (const int index = CommandImageIndex(command); index >= 0) {
     picture = kCommandStrip[static_cast<std::size_t>(index)];

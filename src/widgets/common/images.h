@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include "core/app/commands.h"
+
 namespace kronlet {
 
 // One picture of the command strip (index 0 .. kCommandImageCount - 1) at size x size pixels.
@@ -17,7 +19,7 @@ QPixmap PopupStripImage(int index, int size = 16);
 
 // The icon of a command: its command-strip picture, else its pop-up-strip picture; a null icon
 // for a command without either.
-QIcon CommandIcon(int command);
+QIcon CommandIcon(CommandId command);
 
 // The icons of measurement and graph windows in their tabs and captions.
 enum class WindowIcon { Stopped, Running, Suspended, Graph };

@@ -5,10 +5,11 @@
 #include <QCloseEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "core/app/commands.h"
+#include "core/app/menus.h"
 #include "core/app/texts.h"
+#include "core/measure/window_rules.h"
 #include "platform/tick_source.h"
 #include "widgets/common/end_confirm_dlg.h"
 #include "widgets/common/images.h"
@@ -22,12 +23,23 @@
 
 namespace kronlet {
 
+namespace {
+
+// The four run commands of the window's own toolbar, with their pictures and labels.
+struct RunButton {
+  CommandId command;
+  int image;
+  int text;
+};
+constexpr RunButton kRunButtons[] = {{CommandId::Start, kMeasureImageStart, kTextStart},
+                                     {CommandId::Lap, kMeasureImageLap, kTextLap},
+                                     {CommandId::Suspend, kMeasureImageSuspend, kTextSuspend},
+                                     {CommandId::Stop, kMeasureImageStop, kTextStop}};
+
+}  // namespace
+
 CChildFrame2::CChildFrame2(const SharedWindowResources& shared, const QString& title, QWidget* parent)
-    : CChildFrameBase(parent),
-      settings_(shared.settings),
-      sharedTicks_(shared.sharedTicks),
-      stateIcons_(shared.stateIcons),
-      dispatcher_(this) {
+    : CChildFrameBase(parent), settings_(shared.settings), stateIcons_(shared.stateIcons), dispatcher_(this) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowIcon(stateIcons_[0]);
 
@@ -48,49 +60,89 @@ CChildFrame2::CChildFrame2(const SharedWindowResources& shared, const QString& t
   setWidget(body);
   setFocusProxy(view_);
 
-  engine_ = std::make_unique<CStopwatchEngine>(*record_, static_cast<IEngineHost&>(*this), dispatcher_,
-                                               settings_, sharedTicks_, SystemTicks());
+  engine_ = std::make_unique<CStopwatchEngine>(*record_, static_cast<IEngineHost&>(*this), dispatcher_, settings_,
+                                               SystemTicks());
+  engine_->AddDisplayListener(bar_);
+  view_->SetRunStateSource([this] { return engine_->State(); });
+  RegisterCommands();
   SetTitle(title);
 
-  connect(view_, &CChildView2::selectionChanged, this, &CChildFrameBase::CommandStateChanged);
+  connect(view_, &CChildView2::selectionChanged, this, &CMdiChild::CommandStateChanged);
   // Row counts and check marks feed enable rules.
   QAbstractItemModel* model = view_->List().model();
   for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
-    connect(model, signal, this, &CChildFrameBase::CommandStateChanged);
+    connect(model, signal, this, &CMdiChild::CommandStateChanged);
   }
-  connect(model, &QAbstractItemModel::modelReset, this, &CChildFrameBase::CommandStateChanged);
-  connect(model, &QAbstractItemModel::dataChanged, this, &CChildFrameBase::CommandStateChanged);
+  connect(model, &QAbstractItemModel::modelReset, this, &CMdiChild::CommandStateChanged);
+  connect(model, &QAbstractItemModel::dataChanged, this, &CMdiChild::CommandStateChanged);
   connect(view_, &CChildView2::rowDoubleClicked, this, &CChildFrame2::OnRowDoubleClicked);
   connect(view_, &CChildView2::lapsPasted, this, &CChildFrame2::OnLapsPasted);
-  connect(view_, &CChildView2::contextMenuRequested, this, &CChildFrameBase::ContextMenuRequested);
-  connect(bar_, &CLapDlgBar2::HistoryCommand, this, [this](int command) { OnCommand(command); });
+  connect(view_, &CChildView2::contextMenuRequested, this, &CMdiChild::ContextMenuRequested);
+  connect(bar_, &CLapDlgBar2::HistoryCommand, this, [this](CommandId command) { OnCommand(command); });
   connect(bar_->HistoryBox(), &CHistoryComboBox::EntryChosen, this, &CChildFrame2::LoadHistoryEntry);
-  connect(this, &CChildFrameBase::CommandStateChanged, this, &CChildFrame2::UpdateToolBar);
-  UpdateToolBar();
+  connect(this, &CMdiChild::CommandStateChanged, this, &CChildFrame2::UpdateButtons);
+  UpdateButtons();
 }
 
 CChildFrame2::~CChildFrame2() = default;
+
+void CChildFrame2::RegisterCommands() {
+  const auto rule = [this](CommandId id) { return [this, id] { return view_->Allows(id); }; };
+  const auto always = [] { return true; };
+  commands_.Add(CommandId::Start, [this] { Start(); }, rule(CommandId::Start));
+  commands_.Add(CommandId::Lap, [this] { engine_->RequestLap(); }, rule(CommandId::Lap));
+  commands_.Add(CommandId::Suspend, [this] { engine_->RequestSuspend(); }, rule(CommandId::Suspend));
+  commands_.Add(CommandId::Stop, [this] { engine_->StopRun(); }, rule(CommandId::Stop));
+  commands_.Add(
+      CommandId::StartOrSuspend,
+      [this] {
+        if (engine_->State() == RunStateKind::Running) {
+          engine_->RequestSuspend();
+        } else {
+          Start();
+        }
+      },
+      always);
+  // The start and suspend shortcut keys decide by the run state what they do.
+  commands_.Add(CommandId::StartKey, [this] { OnStartSuspendKey(settings_.shortcutKey.start); }, always);
+  commands_.Add(CommandId::SuspendKey, [this] { OnStartSuspendKey(settings_.shortcutKey.suspend); }, always);
+  commands_.Add(CommandId::StartFromHere, [this] { StartFromSelectedRow(); }, rule(CommandId::StartFromHere));
+  commands_.Add(CommandId::Clear, [this] { ClearResults(); }, rule(CommandId::Clear));
+  commands_.Add(
+      CommandId::Recalculate,
+      [this] {
+        CLapRecord::Batch batch(*record_);
+        record_->Recalculate();
+      },
+      rule(CommandId::Recalculate));
+  commands_.Add(CommandId::ChangeTitle, [this] { ChangeTitle(); }, rule(CommandId::ChangeTitle));
+  commands_.Add(CommandId::EditLapTime, [this] { CorrectLap(); }, rule(CommandId::EditLapTime));
+  commands_.Add(CommandId::EditClockTime, [this] { view_->CorrectTimes(); }, rule(CommandId::EditClockTime));
+  commands_.Add(
+      CommandId::SaveCsv, [this] { SaveCsvWithDialog(*view_, title_, settings_, this); },
+      [this] { return record_->RowCount() > 0; });
+  // Features of a later version: their items stay in the menus and on the bar, disabled.
+  for (CommandId id : {CommandId::Print, CommandId::SaveExcel, CommandId::PrintAllHistory, CommandId::ExcelAllHistory,
+                       CommandId::AutoStart, CommandId::CountdownStart, CommandId::EventMeasure,
+                       CommandId::EventMeasureCancel, CommandId::MiniDisplay}) {
+    commands_.AddUnavailable(id);
+  }
+}
+
+const CommandTable* CChildFrame2::ViewCommands() const { return &view_->Commands(); }
+
+int CChildFrame2::MenuBarId() const { return kMenuMeasurement; }
 
 void CChildFrame2::CreateToolBar() {
   toolBar_ = new QToolBar(this);
   toolBar_->setIconSize(QSize(22, 22));
   toolBar_->setMovable(false);
   toolBar_->setFloatable(false);
-  const struct {
-    int command;
-    int image;
-    int text;
-  } buttons[] = {{kCmdStart, kMeasureImageStart, kTextStart},
-                 {kCmdLap, kMeasureImageLap, kTextLap},
-                 {kCmdSuspend, kMeasureImageSuspend, kTextSuspend},
-                 {kCmdStop, kMeasureImageStop, kTextStop}};
   for (std::size_t i = 0; i < runActions_.size(); ++i) {
-    QAction* action = toolBar_->addAction(MeasureButtonIcon(buttons[i].image), ToQString(LoadText(buttons[i].text)));
-    if (const CommandInfo* info = FindCommand(buttons[i].command)) {
-      action->setStatusTip(ToQString(info->prompt()));
-    }
-    const int command = buttons[i].command;
-    connect(action, &QAction::triggered, this, [this, command] {
+    const RunButton& button = kRunButtons[i];
+    QAction* action = toolBar_->addAction(MeasureButtonIcon(button.image), ToQString(LoadText(button.text)));
+    if (const CommandInfo* info = FindCommand(button.command)) action->setStatusTip(ToQString(info->prompt()));
+    connect(action, &QAction::triggered, this, [this, command = button.command] {
       setFocus();
       OnCommand(command);
     });
@@ -103,32 +155,13 @@ void CChildFrame2::CreateToolBar() {
   toolBar_->addWidget(CreateCountdownIndicator(toolBar_));
 }
 
-void CChildFrame2::UpdateToolBar() {
-  // The run buttons depend on the run state only.
-  MeasurementWindowState state;
-  state.run = engine_->State();
-  const int commands[] = {kCmdStart, kCmdLap, kCmdSuspend, kCmdStop};
+void CChildFrame2::UpdateButtons() {
   for (std::size_t i = 0; i < runActions_.size(); ++i) {
-    runActions_[i]->setEnabled(MeasurementCommandEnabled(commands[i], state).value_or(false));
+    runActions_[i]->setEnabled(IsCommandEnabled(kRunButtons[i].command));
   }
-}
-
-MeasurementWindowState CChildFrame2::CurrentState(int command) const {
-  MeasurementWindowState s;
-  s.run = engine_->State();
-  s.rowCount = record_->RowCount();
-  const std::vector<int> selected = view_->SelectedRows();
-  s.selectedCount = static_cast<int>(selected.size());
-  const int focused = view_->FocusedSelectedRow();
-  s.hasFocusedSelectedRow = focused >= 0;
-  s.focusedRowIsRunning = focused >= 0 && record_->Row(focused).running;
-  // Looking for a check mark walks the rows: only the print rule needs it.
-  if (command == kCmdPrint) {
-    s.anyRowChecked = std::any_of(record_->Rows().begin(), record_->Rows().end(),
-                                  [](const LapRow& row) { return row.checked; });
+  for (CommandId id : {CommandId::PrintAllHistory, CommandId::ExcelAllHistory}) {
+    bar_->SetHistoryCommandAvailable(id, commands_.Find(id)->enabled());
   }
-  s.editingName = view_->IsEditingName();
-  return s;
 }
 
 void CChildFrame2::SetTitle(const QString& title) {
@@ -156,10 +189,10 @@ void CChildFrame2::StartFromSelectedRow() {
   engine_->StartRunFromRow(row);
 }
 
-void CChildFrame2::StartShared() { engine_->StartRunShared(StartKind::AllWindows); }
-void CChildFrame2::LapShared() { engine_->LapShared(); }
-void CChildFrame2::SuspendShared() { engine_->SuspendShared(); }
-void CChildFrame2::StopShared() { engine_->StopRunShared(); }
+void CChildFrame2::StartShared(const SharedInstant& at) { engine_->StartRunShared(StartKind::AllWindows, at); }
+void CChildFrame2::LapShared(const SharedInstant& at) { engine_->LapShared(at); }
+void CChildFrame2::SuspendShared(const SharedInstant& at) { engine_->SuspendShared(at); }
+void CChildFrame2::StopShared(const SharedInstant& at) { engine_->StopRunShared(at); }
 
 void CChildFrame2::ClearResults() {
   if (engine_->State() != RunStateKind::Idle) return;
@@ -175,61 +208,11 @@ void CChildFrame2::ClearResults() {
 }
 
 void CChildFrame2::OnStartSuspendKey(std::int32_t pressed) {
-  switch (DecideStartSuspendKey(pressed, settings_.shortcutKey.start, settings_.shortcutKey.suspend,
-                                engine_->State())) {
+  switch (
+      DecideStartSuspendKey(pressed, settings_.shortcutKey.start, settings_.shortcutKey.suspend, engine_->State())) {
     case KeyAction::Start: Start(); break;
     case KeyAction::Suspend: engine_->RequestSuspend(); break;
     case KeyAction::None: break;
-  }
-}
-
-bool CChildFrame2::OnCommand(int command) {
-  if (command == kCmdPaste && !IsCommandEnabled(command).value_or(false)) return true;
-  if (view_->HandleCommand(command)) {
-    Q_EMIT CommandStateChanged();
-    return true;
-  }
-  // Commands that bypass the menus (keys, tray, tool buttons) still obey the enable rules.
-  if (const auto enabled = IsCommandEnabled(command); enabled && !*enabled) return true;
-  switch (command) {
-    case kCmdStart: Start(); break;
-    case kCmdLap: engine_->RequestLap(); break;
-    case kCmdSuspend: engine_->RequestSuspend(); break;
-    case kCmdStop: engine_->StopRun(); break;
-    case kCmdStartOrSuspend:
-      if (engine_->State() == RunStateKind::Running) {
-        engine_->RequestSuspend();
-      } else {
-        Start();
-      }
-      break;
-    case kCmdStartFromHere: StartFromSelectedRow(); break;
-    case kCmdClear: ClearResults(); break;
-    case kCmdRecalculate: {
-      CLapRecord::Batch batch(*record_);
-      record_->Recalculate();
-      break;
-    }
-    case kCmdChangeTitle: ChangeTitle(); break;
-    case kCmdEditLapTime: CorrectLap(); break;
-    case kCmdEditClockTime: view_->CorrectTimes(); break;
-    case kCmdSaveCsv: SaveCsvWithDialog(*view_, title_, settings_, this); break;
-    case kCmdClose: close(); break;
-    default: return false;
-  }
-  Q_EMIT CommandStateChanged();
-  return true;
-}
-
-std::optional<bool> CChildFrame2::IsCommandEnabled(int command) const {
-  // Pasted laps replace every row, the running one included.
-  if (command == kCmdPaste && IsMeasuring() && !view_->IsEditingName()) return false;
-  if (const auto rule = MeasurementCommandEnabled(command, CurrentState(command))) return rule;
-  if (const auto rule = view_->CommandEnabled(command)) return rule;
-  switch (command) {
-    case kCmdStartOrSuspend:
-    case kCmdClose: return true;
-    default: return std::nullopt;
   }
 }
 
@@ -250,7 +233,7 @@ void CChildFrame2::ChangeTitle() {
 void CChildFrame2::OnRowDoubleClicked(int /*row*/) {
   // The clicked row is the focused one; the corrections refuse the running row themselves.
   switch (settings_.window.doubleClick) {
-    case 0: OnCommand(kCmdStartFromHere); break;
+    case 0: OnCommand(CommandId::StartFromHere); break;
     case 1: CorrectLap(); break;
     case 2: view_->CorrectTimes(); break;
     default: break;
@@ -258,11 +241,11 @@ void CChildFrame2::OnRowDoubleClicked(int /*row*/) {
 }
 
 void CChildFrame2::CorrectLap() {
-  if (view_->CorrectLap() == 0) OnCommand(kCmdRecalculate);
+  if (view_->CorrectLap() == 0) OnCommand(CommandId::Recalculate);
 }
 
 void CChildFrame2::OnLapsPasted() {
-  OnCommand(kCmdRecalculate);
+  OnCommand(CommandId::Recalculate);
   bar_->AddHistory(record_->Rows());
 }
 
@@ -296,8 +279,8 @@ void CChildFrame2::closeEvent(QCloseEvent* event) {
   CChildFrameBase::closeEvent(event);
 }
 
-void CChildFrame2::ShowRunState(int state) {
-  const int index = state == kRunStateRunning ? 1 : state == kRunStateSuspended ? 2 : 0;
+void CChildFrame2::ShowRunState(RunStateKind state) {
+  const int index = state == RunStateKind::Running ? 1 : state == RunStateKind::Suspended ? 2 : 0;
   setWindowIcon(stateIcons_[static_cast<std::size_t>(index)]);
   Q_EMIT RunStateShown(state);
   Q_EMIT CommandStateChanged();
@@ -306,8 +289,6 @@ void CChildFrame2::ShowRunState(int state) {
 void CChildFrame2::SetHistoryToolsEnabled(bool enabled) { bar_->SetHistoryTools(enabled); }
 void CChildFrame2::SetLapCountFieldEnabled(bool enabled) { bar_->SetLapCountEnabled(enabled); }
 std::string CChildFrame2::LapCountFieldText() { return bar_->LapCountText().toStdString(); }
-void CChildFrame2::SetElapsedText(const std::string& text) { bar_->SetElapsedText(QString::fromStdString(text)); }
-void CChildFrame2::SetLapText(const std::string& text) { bar_->SetLapText(QString::fromStdString(text)); }
 void CChildFrame2::Beep(BeepKind) { QApplication::beep(); }
 void CChildFrame2::NotifyRunStarted() { Q_EMIT RunStarted(); }
 void CChildFrame2::NotifyRunStopped() { Q_EMIT RunStopped(); }

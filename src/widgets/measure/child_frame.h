@@ -3,20 +3,18 @@
 // toolbar, its measurement bar with the two digital displays, and its lap list.
 
 #include <QIcon>
-#include <QMdiSubWindow>
-#include <QPointer>
 #include <array>
+#include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "core/app/app_settings.h"
+#include "core/measure/all_windows.h"
 #include "core/measure/engine.h"
 #include "core/measure/lap_record.h"
-#include "core/measure/window_rules.h"
+#include "widgets/common/mdi_child.h"
 #include "widgets/measure/qt_ui_dispatcher.h"
 
 class QAction;
-class QLabel;
 class QToolBar;
 
 namespace kronlet {
@@ -26,64 +24,31 @@ class HistoryEntry;
 class CLapDlgBar2;
 struct DigitStrips;
 
-// What every measurement window offers the main window: its state, the per-window parts of the
-// all-window commands, and command routing.
-class CChildFrameBase : public QMdiSubWindow {
+// What every measurement window offers the main window beyond commands and title: the parts of
+// the all-window commands, and what the main window shows of the active one.
+class CChildFrameBase : public CMdiChild, public IMeasurement {
   Q_OBJECT
 
  public:
-  using QMdiSubWindow::QMdiSubWindow;
+  using CMdiChild::CMdiChild;
 
-  virtual RunStateKind State() const = 0;
-  bool IsMeasuring() const { return State() != RunStateKind::Idle; }
-
-  virtual QString Title() const = 0;
-  virtual void SetTitle(const QString& title) = 0;
-
-  // All-window commands, each with the instant the main window captured beforehand.
-  virtual void StartShared() = 0;
-  virtual void LapShared() = 0;
-  virtual void SuspendShared() = 0;
-  virtual void StopShared() = 0;
   // Whether the window's displays can be seen at all (not minimised, not under a maximised
   // sibling, main window shown); hidden displays skip their running refreshes.
   virtual void SetDisplaysVisible(bool visible) = 0;
-  // Clear command of the window (used by "clear all" on windows that do not measure).
-  virtual void ClearResults() = 0;
-  // The Start or Suspend shortcut key was pressed (settings encoding of the combination).
-  virtual void OnStartSuspendKey(std::int32_t pressed) = 0;
-
-  // Command routing: the window offers a command to its view first, then handles it itself.
-  virtual bool OnCommand(int command) = 0;
-  virtual std::optional<bool> IsCommandEnabled(int command) const = 0;
 
   // Texts of the status-bar panes while the window is active.
   virtual QString SelectionMeanText() const = 0;
   virtual QString SelectionTotalText() const = 0;
 
-  // Set by the main window's "close all" after it asked once: no question of the window's own.
-  void SetClosingConfirmed(bool confirmed) { closingConfirmed_ = confirmed; }
-
  Q_SIGNALS:
-  void RunStateShown(int state);
+  void RunStateShown(RunStateKind state);
   void RunStarted();
   void RunStopped();
-  void TitleChanged();
-  // Something an enable rule or a status pane depends on has changed.
-  void CommandStateChanged();
-  void Closing();
-  void ContextMenuRequested(const QPoint& globalPos);
-  // Something the user should learn of without being interrupted (a failed auto-save).
-  void StatusNotice(const QString& text);
-
- protected:
-  bool closingConfirmed_ = false;
 };
 
 // Process-wide things the measurement windows share, owned by the main window.
 struct SharedWindowResources {
   AppSettings& settings;
-  SharedTicks& sharedTicks;
   const DigitStrips& digitStrips;
   const QFont& listFont;
   // Small icons of the three run states: stopped, running, suspended.
@@ -97,21 +62,22 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   CChildFrame2(const SharedWindowResources& shared, const QString& title, QWidget* parent = nullptr);
   ~CChildFrame2() override;
 
-  RunStateKind State() const override { return engine_->State(); }
+  // CMdiChild
+  const CommandTable* ViewCommands() const override;
+  const CommandTable& WindowCommands() const override { return commands_; }
+  int MenuBarId() const override;
   QString Title() const override { return title_; }
   void SetTitle(const QString& title) override;
 
-  void StartShared() override;
-  void LapShared() override;
-  void SuspendShared() override;
-  void StopShared() override;
+  // IMeasurement
+  RunStateKind State() const override { return engine_->State(); }
+  void StartShared(const SharedInstant& at) override;
+  void LapShared(const SharedInstant& at) override;
+  void SuspendShared(const SharedInstant& at) override;
+  void StopShared(const SharedInstant& at) override;
   void ClearResults() override;
+
   void SetDisplaysVisible(bool visible) override { engine_->SetLiveDisplaysWanted(visible); }
-  void OnStartSuspendKey(std::int32_t pressed) override;
-
-  bool OnCommand(int command) override;
-  std::optional<bool> IsCommandEnabled(int command) const override;
-
   QString SelectionMeanText() const override;
   QString SelectionTotalText() const override;
 
@@ -129,24 +95,23 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
 
  private:
   // IEngineHost
-  void ShowRunState(int state) override;
+  void ShowRunState(RunStateKind state) override;
   void SetHistoryToolsEnabled(bool enabled) override;
   void SetLapCountFieldEnabled(bool enabled) override;
   std::string LapCountFieldText() override;
-  void SetElapsedText(const std::string& text) override;
-  void SetLapText(const std::string& text) override;
-  void RefreshMiniDisplay() override {}
   void EndEventMeasurement() override {}
   void Beep(BeepKind kind) override;
   void NotifyRunStarted() override;
   void NotifyRunStopped() override;
   void RunFinished() override;
 
+  void RegisterCommands();
   void CreateToolBar();
-  void UpdateToolBar();
-  // What the enable rule of `command` looks at.
-  MeasurementWindowState CurrentState(int command) const;
+  // The tool buttons and the bar's history buttons follow the command rules.
+  void UpdateButtons();
   void Start();
+  // The Start or Suspend shortcut key was pressed (settings encoding of the combination).
+  void OnStartSuspendKey(std::int32_t pressed);
   void StartFromSelectedRow();
   void ChangeTitle();
   void OnRowDoubleClicked(int row);
@@ -156,10 +121,10 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   void CorrectLap();
 
   AppSettings& settings_;
-  SharedTicks& sharedTicks_;
   std::array<QIcon, 3> stateIcons_;
   QString title_;
   QtUiDispatcher dispatcher_;
+  CommandTable commands_;
   QToolBar* toolBar_ = nullptr;
   std::array<QAction*, 4> runActions_{};  // Start, Lap, Suspend, Stop
   CLapDlgBar2* bar_ = nullptr;

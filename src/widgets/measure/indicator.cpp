@@ -56,7 +56,7 @@ CStaticIndicator* CreateAutoStartIndicator(QWidget* parent) {
 }
 
 CStaticIndicator* CreateCountdownIndicator(QWidget* parent) {
-  return new CStaticIndicator(kCmdCountdownStart, QStringLiteral("ｶｳﾝﾄﾀﾞｳﾝ\n未設定"), QColor(0, 200, 0), parent);
+  return new CStaticIndicator(CommandNumber(CommandId::CountdownStart), QStringLiteral("ｶｳﾝﾄﾀﾞｳﾝ\n未設定"), QColor(0, 200, 0), parent);
 }
 
 }  // namespace kronlet

@@ -34,9 +34,9 @@ QLabel* MakeLabel(const QString& text, Qt::Alignment alignment, QWidget* parent)
 }
 
 // A flat tool button carrying a command; its tool tip is the command's numbered text.
-QAction* MakeCommand(int command, int tooltip, const QIcon& icon, QWidget* parent) {
+QAction* MakeCommand(CommandId command, int tooltip, const QIcon& icon, QWidget* parent) {
   auto* action = new QAction(icon, NumberedText(tooltip), parent);
-  action->setData(command);
+  action->setData(CommandNumber(command));
   action->setToolTip(NumberedText(tooltip));
   action->setEnabled(false);
   parent->addAction(action);
@@ -75,7 +75,7 @@ CInitDialogBar::CInitDialogBar(const AppSettings& settings, QWidget* parent) : Q
   autoSaveSwitch_ = new QCheckBox(QStringLiteral("自動保存"), this);
   autoSaveSwitch_->setObjectName(QStringLiteral("autoSaveSwitch"));
   folderAction_ =
-      MakeCommand(kCmdChangeSaveFolder, kTextChangeSaveFolder, ChangeSaveFolderIcon(), this);
+      MakeCommand(CommandId::ChangeSaveFolder, kTextChangeSaveFolder, ChangeSaveFolderIcon(), this);
   folderButton_ = MakeToolButton(folderAction_, this);
   autoSavePath_ = new QLineEdit(this);
   autoSavePath_->setObjectName(QStringLiteral("autoSavePath"));
@@ -174,11 +174,11 @@ CLapDlgBar2::CLapDlgBar2(const AppSettings& settings, const DigitStrips& strips,
   lapDisplay_->SetText(zero);
 
   deleteHistoryAction_ =
-      MakeCommand(kCmdDeleteHistory, kTextDeleteHistory, DeleteHistoryIcon(), this);
+      MakeCommand(CommandId::DeleteHistory, kTextDeleteHistory, DeleteHistoryIcon(), this);
   excelHistoryAction_ =
-      MakeCommand(kCmdExcelAllHistory, kTextExcelAllHistory, ExcelAllHistoryIcon(), this);
+      MakeCommand(CommandId::ExcelAllHistory, kTextExcelAllHistory, ExcelAllHistoryIcon(), this);
   printHistoryAction_ =
-      MakeCommand(kCmdPrintAllHistory, kTextPrintAllHistory, PrintAllHistoryIcon(), this);
+      MakeCommand(CommandId::PrintAllHistory, kTextPrintAllHistory, PrintAllHistoryIcon(), this);
   int i = 0;
   for (QAction* action : {deleteHistoryAction_, excelHistoryAction_, printHistoryAction_}) {
     historyButtons_[i++] = MakeToolButton(action, this);
@@ -188,9 +188,9 @@ CLapDlgBar2::CLapDlgBar2(const AppSettings& settings, const DigitStrips& strips,
     DeleteHistory(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
   });
   connect(excelHistoryAction_, &QAction::triggered, this,
-          [this] { Q_EMIT HistoryCommand(kCmdExcelAllHistory); });
+          [this] { Q_EMIT HistoryCommand(CommandId::ExcelAllHistory); });
   connect(printHistoryAction_, &QAction::triggered, this,
-          [this] { Q_EMIT HistoryCommand(kCmdPrintAllHistory); });
+          [this] { Q_EMIT HistoryCommand(CommandId::PrintAllHistory); });
 
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   LayOutControls();
@@ -201,11 +201,26 @@ void CLapDlgBar2::SetElapsedText(const QString& text) { elapsedDisplay_->SetText
 
 void CLapDlgBar2::SetLapText(const QString& text) { lapDisplay_->SetText(text); }
 
+void CLapDlgBar2::OnDisplayTimes(const std::string& elapsed, const std::string& lap) {
+  SetElapsedText(ToQString(elapsed));
+  SetLapText(ToQString(lap));
+}
+
 void CLapDlgBar2::SetHistoryTools(bool on) {
-  deleteHistoryAction_->setEnabled(on);
-  excelHistoryAction_->setEnabled(on);
-  printHistoryAction_->setEnabled(on);
+  historyToolsOn_ = on;
   historyBox_->setEnabled(on);
+  UpdateHistoryButtons();
+}
+
+void CLapDlgBar2::SetHistoryCommandAvailable(CommandId command, bool available) {
+  (command == CommandId::ExcelAllHistory ? excelHistoryAvailable_ : printHistoryAvailable_) = available;
+  UpdateHistoryButtons();
+}
+
+void CLapDlgBar2::UpdateHistoryButtons() {
+  deleteHistoryAction_->setEnabled(historyToolsOn_);
+  excelHistoryAction_->setEnabled(historyToolsOn_ && excelHistoryAvailable_);
+  printHistoryAction_->setEnabled(historyToolsOn_ && printHistoryAvailable_);
 }
 
 void CLapDlgBar2::AddHistory(const LapRows& rows) {

@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "core/app/app_settings.h"
+#include "core/app/commands.h"
+#include "core/measure/engine.h"
 #include "core/measure/auto_save.h"
 #include "core/measure/history.h"
 #include "core/measure/time_values.h"
@@ -87,8 +89,8 @@ class CInitDialogBar : public QWidget {
 };
 
 // The measurement bar of a measurement window: the common controls, the two digital displays and
-// the history buttons.
-class CLapDlgBar2 : public CInitDialogBar {
+// the history buttons. The displays show the run's times.
+class CLapDlgBar2 : public CInitDialogBar, public IDisplayTimesListener {
   Q_OBJECT
 
  public:
@@ -97,8 +99,12 @@ class CLapDlgBar2 : public CInitDialogBar {
 
   void SetElapsedText(const QString& text) override;
   void SetLapText(const QString& text) override;
-  // The three history buttons and the history box, enabled or greyed together.
+  void OnDisplayTimes(const std::string& elapsed, const std::string& lap) override;
+  // The history buttons and the history box, enabled or greyed together, as far as each
+  // button's command is available (SetHistoryCommandAvailable).
   void SetHistoryTools(bool on);
+  // Whether the command of the print or workbook history button can run at all now.
+  void SetHistoryCommandAvailable(CommandId command, bool available);
   // The end of a run or a paste: with the history switch on, the rows and the texts both displays
   // show become the newest history entry.
   void AddHistory(const LapRows& rows);
@@ -107,17 +113,20 @@ class CLapDlgBar2 : public CInitDialogBar {
 
   LapPrecision Precision() const { return precision_; }
   QSize sizeHint() const override { return preferredSize_; }
+  // Narrower or lower, controls would be cut off or drawn over each other.
+  QSize minimumSizeHint() const override { return preferredSize_; }
 
  Q_SIGNALS:
   // A history button the window's view carries out: printing (135) or workbook export (136) of
   // all history entries.
-  void HistoryCommand(int command);
+  void HistoryCommand(CommandId command);
 
  protected:
   void changeEvent(QEvent* event) override;
 
  private:
   void LayOutControls();
+  void UpdateHistoryButtons();
 
   LapPrecision precision_;
   CDigitalBtn2* elapsedDisplay_;
@@ -127,6 +136,9 @@ class CLapDlgBar2 : public CInitDialogBar {
   QAction* printHistoryAction_;
   QToolButton* historyButtons_[3];
   QSize preferredSize_;
+  bool historyToolsOn_ = false;
+  bool excelHistoryAvailable_ = false;
+  bool printHistoryAvailable_ = false;
 };
 
 }  // namespace kronlet

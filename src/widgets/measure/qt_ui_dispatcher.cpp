@@ -15,7 +15,9 @@ void QtUiDispatcher::Send(std::function<void()> fn) {
 }
 
 void QtUiDispatcher::PumpUntil(const std::function<bool()>& done) {
-  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // Keys and clicks wait until the wait is over: a command given now would act on a window that
+  // is half way through stopping (a dialog opened here would even hold the stop up).
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace kronlet

@@ -18,7 +18,7 @@ namespace kronlet {
 CLapEdit::CLapEdit(LapPrecision precision, const QString& digits, QWidget* parent)
     : QDialog(parent), edit_(new CmEdit(this)) {
   setWindowTitle(QStringLiteral("ラップ修正"));
-  setWindowIcon(CommandIcon(kCmdEditLapTime));
+  setWindowIcon(CommandIcon(CommandId::EditLapTime));
 
   edit_->setObjectName(QStringLiteral("lapEdit"));
   edit_->setFont(GothicFont(11));

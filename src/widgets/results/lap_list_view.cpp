@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -167,8 +169,14 @@ CLapBaseView::CLapBaseView(AppSettings& settings, CLapRecord::Clock clock, QWidg
   setFocusProxy(&list_);
   list_.setModel(&model_);
 
-  connect(&model_, &CLapTableModel::scrollRequested, this,
-          [this](int row) { list_.scrollTo(model_.index(row, kColumnName)); });
+  connect(&model_, &CLapTableModel::scrollRequested, this, [this](int row) {
+    list_.scrollTo(model_.index(row, kColumnName));
+    // The new row can bring a horizontal scroll bar that covers it: scroll once more after the
+    // list has been laid out again.
+    QTimer::singleShot(0, &list_, [this, row = QPersistentModelIndex(model_.index(row, kColumnName))] {
+      if (row.isValid()) list_.scrollTo(row);
+    });
+  });
   connect(&list_, &CListCtrlLap::rowDoubleClicked, this, &CLapBaseView::rowDoubleClicked);
   connect(&list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     Q_EMIT contextMenuRequested(list_.viewport()->mapToGlobal(pos));
@@ -188,6 +196,7 @@ CLapBaseView::CLapBaseView(AppSettings& settings, CLapRecord::Clock clock, QWidg
   });
   connect(header, &QHeaderView::sectionHandleDoubleClicked, this,
           &CLapBaseView::StoreColumnWidth);
+  RegisterCommands();
 }
 
 // The header sends events while the list is destroyed; the view no longer looks at them.
@@ -205,6 +214,12 @@ bool CLapBaseView::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+QSize CLapBaseView::sizeHint() const {
+  const int width = list_.horizontalHeader()->length() + 2 * list_.frameWidth() +
+                    list_.verticalScrollBar()->sizeHint().width();
+  return {width, QWidget::sizeHint().height()};
 }
 
 void CLapBaseView::StoreColumnWidth(int column) {
@@ -335,50 +350,43 @@ int CLapBaseView::FocusedSelectedRow() const {
 
 bool CLapBaseView::IsEditingName() const { return list_.NameEditor() != nullptr; }
 
-bool CLapBaseView::HandleCommand(int command) {
-  switch (command) {
-    case kCmdAddLap:
-      AddRow();
-      return true;
-    case kCmdDeleteLap:
-      DeleteSelected();
-      return true;
-    case kCmdRenameLap:
-      RenameFocused();
-      return true;
-    case kCmdSelectAll:
-      SelectAll();
-      return true;
-    case kCmdToggleSelection:
-      ToggleSelection();
-      return true;
-    case kCmdCopy:
-      Copy();
-      return true;
-    case kCmdPaste:
-      Paste();
-      return true;
-    default:
-      return false;
-  }
+void CLapBaseView::RegisterCommands() {
+  const auto rule = [this](CommandId id) { return [this, id] { return Allows(id); }; };
+  const auto hasRows = [this] { return record_->RowCount() > 0; };
+  commands_.Add(
+      CommandId::AddLap, [this] { AddRow(); }, [] { return true; });
+  commands_.Add(
+      CommandId::DeleteLap, [this] { DeleteSelected(); }, rule(CommandId::DeleteLap));
+  commands_.Add(
+      CommandId::RenameLap, [this] { RenameFocused(); }, rule(CommandId::RenameLap));
+  commands_.Add(
+      CommandId::SelectAll, [this] { SelectAll(); }, hasRows);
+  commands_.Add(
+      CommandId::ToggleSelection, [this] { ToggleSelection(); }, hasRows);
+  commands_.Add(
+      CommandId::Copy, [this] { Copy(); }, [this] { return CanCopy(); });
+  // Pasted laps replace every row, the running one included; a name being edited takes text.
+  commands_.Add(
+      CommandId::Paste, [this] { Paste(); },
+      [this] { return (runState_() == RunStateKind::Idle || IsEditingName()) && CanPaste(); });
 }
 
-std::optional<bool> CLapBaseView::CommandEnabled(int command) const {
-  switch (command) {
-    case kCmdAddLap:
-      return true;
-    case kCmdSelectAll:
-    case kCmdToggleSelection:
-    case kCmdSaveCsv:
-    case kCmdSaveExcel:
-      return record_->RowCount() > 0;
-    case kCmdCopy:
-      return CanCopy();
-    case kCmdPaste:
-      return CanPaste();
-    default:
-      return std::nullopt;
+MeasurementWindowState CLapBaseView::ListState(CommandId command) const {
+  MeasurementWindowState s;
+  s.run = runState_();
+  s.rowCount = record_->RowCount();
+  const std::vector<int> selected = SelectedRows();
+  s.selectedCount = static_cast<int>(selected.size());
+  const int focused = FocusedSelectedRow();
+  s.hasFocusedSelectedRow = focused >= 0;
+  s.focusedRowIsRunning = focused >= 0 && record_->Row(focused).running;
+  // Looking for a check mark walks the rows: only the print rule needs it.
+  if (command == CommandId::Print) {
+    s.anyRowChecked =
+        std::any_of(record_->Rows().begin(), record_->Rows().end(), [](const LapRow& row) { return row.checked; });
   }
+  s.editingName = IsEditingName();
+  return s;
 }
 
 CChildView2::CChildView2(AppSettings& settings, QWidget* parent, CLapRecord::Clock clock)

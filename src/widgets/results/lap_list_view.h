@@ -5,12 +5,15 @@
 #include <QTableView>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/app/app_settings.h"
+#include "core/app/command_router.h"
 #include "core/measure/lap_record.h"
+#include "core/measure/window_rules.h"
 #include "core/results/column_order.h"
 #include "widgets/results/lap_table_model.h"
 
@@ -57,6 +60,9 @@ class CLapBaseView : public QWidget {
 
   CLapRecord& Record() { return *record_; }
   const CLapRecord& Record() const { return *record_; }
+
+  // Wide enough for every column at its width beside the vertical scroll bar.
+  QSize sizeHint() const override;
   CListCtrlLap& List() { return list_; }
   const CListCtrlLap& List() const { return list_; }
 
@@ -82,11 +88,14 @@ class CLapBaseView : public QWidget {
   int FocusedSelectedRow() const;
   bool IsEditingName() const;
 
-  // Runs the commands the view handles (add, delete, rename, select all, toggle selection);
-  // false for any other command.
-  bool HandleCommand(int command);
-  // The view's own enable rules; no value for the commands whose rule another window gives.
-  std::optional<bool> CommandEnabled(int command) const;
+  // The list's commands: add, delete, rename, select all, toggle selection, copy and paste.
+  const CommandTable& Commands() const { return commands_; }
+  // Where the list learns the run state of its window, which some of its rules depend on.
+  void SetRunStateSource(std::function<RunStateKind()> source) { runState_ = std::move(source); }
+  // What the enable rules of the window's commands look at, as the list stands now.
+  MeasurementWindowState ListState(CommandId command) const;
+  // The rule of a command the window rules decide, for the list as it stands now.
+  bool Allows(CommandId command) const { return MeasurementCommandEnabled(command, ListState(command)).value_or(false); }
 
   // Font-independent list set-up: row images, full-row selection, movable columns, grid lines.
   virtual void InitListCtrl();
@@ -118,6 +127,7 @@ class CLapBaseView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void RegisterCommands();
   void SelectOnly(int row);
   void EditName(int row);
   void StoreColumnWidth(int column);
@@ -130,6 +140,8 @@ class CLapBaseView : public QWidget {
   CListCtrlLap list_;
   bool dividerPressed_ = false;  // a mouse button is down on the list header
   int draggedColumn_ = -1;       // the column resized during that press
+  std::function<RunStateKind()> runState_ = [] { return RunStateKind::Idle; };
+  CommandTable commands_;
 };
 
 // The view of measurement windows: creates the columns with their widths and formats.

@@ -20,7 +20,7 @@ QTimeEdit* CreatePicker(const QString& text, const char* name, QWidget* parent) 
   auto* picker = new QTimeEdit(parent);
   picker->setObjectName(QString::fromLatin1(name));
   picker->setFont(GothicFont(11));
-  picker->setDisplayFormat(QStringLiteral("H:mm:ss"));
+  picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
   picker->setAlignment(Qt::AlignRight);
   const ClockTimeOfDay time = ParseClockTimeText(text.toStdString());
   picker->setTime(QTime(time.hour, time.minute, time.second));
@@ -39,7 +39,7 @@ CTimeEditDlg::CTimeEditDlg(const QString& startText, const QString& endText, QWi
       start_(CreatePicker(startText, "startTime", this)),
       end_(CreatePicker(endText, "endTime", this)) {
   setWindowTitle(QStringLiteral("時刻修正"));
-  setWindowIcon(CommandIcon(kCmdEditClockTime));
+  setWindowIcon(CommandIcon(CommandId::EditClockTime));
 
   auto* times = new QHBoxLayout;
   times->addWidget(start_);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../measure/counting_dispatcher.h"
+#include "support/counting_dispatcher.h"
 
 namespace kronlet {
 namespace {
@@ -61,10 +61,10 @@ void ExpectReports(const char* what, const std::vector<Reading>& readings) {
   for (std::size_t i = 0; i < readings.size(); ++i) {
     std::vector<std::pair<std::string, TimeMs>> got;
     for (const ClockReport& r : tracker.Advance(readings[i].tick, readings[i].wall)) {
-      got.emplace_back(r.text, r.tick);
+      got.emplace_back(r.text, r.at.tick);
       // The stamp is the beginning of the reported second.
-      EXPECT_EQ(r.stamp % kSecond, 0u) << what;
-      EXPECT_EQ(UtcText(r.stamp), r.text) << what;
+      EXPECT_EQ(r.at.stamp % kSecond, 0u) << what;
+      EXPECT_EQ(UtcText(r.at.stamp), r.text) << what;
     }
     EXPECT_EQ(got, readings[i].reports) << what << ", reading " << i;
   }
@@ -119,7 +119,7 @@ std::atomic<FileTime> fakeWall{0};
 FileTime FakeWall() { return fakeWall.load(); }
 
 TEST(ClockThread, PostsNewSecondsAndNothingAfterStop) {
-  testing::CountingDispatcher ui;
+  test_support::CountingDispatcher ui;
   ManualTickSource ticks(1000);
   fakeWall = At(6, 59, 59, 500);
   std::vector<ClockReport> seen;
@@ -128,13 +128,13 @@ TEST(ClockThread, PostsNewSecondsAndNothingAfterStop) {
   clock.Start();
   ui.PumpUntil([&] { return seen.size() == 1; });
   EXPECT_EQ(seen[0].text, "06:59:59");
-  EXPECT_EQ(seen[0].tick, 500u);
+  EXPECT_EQ(seen[0].at.tick, 500u);
 
   ticks.Set(1600);
   fakeWall = At(7, 0, 0, 100);
   ui.PumpUntil([&] { return seen.size() == 2; });
   EXPECT_EQ(seen[1].text, "07:00:00");
-  EXPECT_EQ(seen[1].tick, 1500u);
+  EXPECT_EQ(seen[1].at.tick, 1500u);
   EXPECT_EQ(ClockColorsOfText(seen[1].text).box, (RgbColor{255, 255, 120}));
 
   // A report still queued when the thread stops is dropped: the display may be gone by then.

@@ -14,7 +14,7 @@
 namespace kronlet {
 namespace {
 
-void CollectCommands(const std::vector<MenuItem>& items, std::vector<int>& out) {
+void CollectCommands(const std::vector<MenuItem>& items, std::vector<CommandId>& out) {
   for (const MenuItem& item : items) {
     if (item.kind == MenuItem::Kind::Command) out.push_back(item.command);
     CollectCommands(item.children, out);
@@ -45,10 +45,10 @@ constexpr int kAllMenus[] = {kMenuNoChild, kMenuMeasurement, kMenuGraph, kMenuLa
                              kMenuToolbar,  kMenuTab,         kMenuTray};
 
 TEST(Commands, NumbersAreUniqueAndEveryReferencedCommandExists) {
-  std::set<int> ids;
+  std::set<CommandId> ids;
   for (const CommandInfo& c : AllCommands()) EXPECT_TRUE(ids.insert(c.id).second) << c.id;
 
-  std::vector<int> referenced;
+  std::vector<CommandId> referenced;
   for (int id : kAllMenus) {
     const std::vector<MenuItem>* menu = FindMenu(id);
     ASSERT_NE(menu, nullptr) << id;
@@ -57,9 +57,9 @@ TEST(Commands, NumbersAreUniqueAndEveryReferencedCommandExists) {
   }
   for (const Accelerator& a : DefaultAccelerators()) referenced.push_back(a.command);
   referenced.insert(referenced.end(), kMeasurementCommands.begin(), kMeasurementCommands.end());
-  for (int command : referenced) EXPECT_NE(FindCommand(command), nullptr) << command;
+  for (CommandId command : referenced) EXPECT_NE(FindCommand(command), nullptr) << command;
 
-  EXPECT_EQ(FindCommand(12345), nullptr);
+  EXPECT_EQ(FindCommandNumber(12345), nullptr);
   EXPECT_EQ(FindMenu(999), nullptr);
 }
 
@@ -80,12 +80,12 @@ TEST(Commands, EntrySplitsIntoPromptAndToolTipAtTheFirstLineFeed) {
     EXPECT_EQ(split.toolTip, c.toolTip) << c.entry;
   }
 
-  const CommandInfo* copy = FindCommand(kCmdCopy);
+  const CommandInfo* copy = FindCommand(CommandId::Copy);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->prompt(), "選択範囲をコピーしてクリップボードに保存");
   EXPECT_EQ(copy->toolTip(), "コピー(Ctrl+C)");
-  EXPECT_EQ(FindCommand(kCmdTabCloseOthers)->toolTip(), "");
-  EXPECT_EQ(FindCommand(kCmdStartKey)->prompt(), "");
+  EXPECT_EQ(FindCommand(CommandId::TabCloseOthers)->toolTip(), "");
+  EXPECT_EQ(FindCommand(CommandId::StartKey)->prompt(), "");
 }
 
 TEST(Commands, MeasurementItemsEndInABareTabAndMatchTheirLabels) {
@@ -108,7 +108,7 @@ TEST(Commands, MeasurementMenuPopUpsInOrderWithSeparators) {
   // Command numbers in order, 0 for a separator.
   auto sequence = [](const MenuItem& popup) {
     std::vector<int> out;
-    for (const MenuItem& item : popup.children) out.push_back(item.command);
+    for (const MenuItem& item : popup.children) out.push_back(CommandNumber(item.command));
     return out;
   };
   EXPECT_EQ(sequence(menu[3]),
@@ -140,7 +140,7 @@ TEST(Commands, DefaultAcceleratorsAgreeWithMenuTextsAndShortcutDefaults) {
   for (const CommandInfo& c : AllCommands()) {
     const std::size_t tab = c.menuText.find('\t');
     if (tab == std::string_view::npos || tab + 1 == c.menuText.size()) continue;
-    if (c.id == kCmdClose || c.id == kCmdExit) continue;  // window-system keys, not in the table
+    if (c.id == CommandId::Close || c.id == CommandId::Exit) continue;  // window-system keys, not in the table
     const std::string_view shown = c.menuText.substr(tab + 1);
     bool found = false;
     for (const Accelerator& a : DefaultAccelerators()) {
@@ -151,11 +151,11 @@ TEST(Commands, DefaultAcceleratorsAgreeWithMenuTextsAndShortcutDefaults) {
 
   // The rewritable entries start out as the default shortcut settings.
   const KeyAssignments defaults = AppSettings{}.shortcutKey;
-  const std::pair<int, std::int32_t> rewritable[] = {
-      {kCmdStartKey, defaults.start},         {kCmdLap, defaults.lap},
-      {kCmdSuspendKey, defaults.suspend},     {kCmdStop, defaults.stop},
-      {kCmdAllStart, defaults.allStart},      {kCmdAllLap, defaults.allLap},
-      {kCmdAllSuspend, defaults.allSuspend},  {kCmdAllStop, defaults.allStop},
+  const std::pair<CommandId, std::int32_t> rewritable[] = {
+      {CommandId::StartKey, defaults.start},         {CommandId::Lap, defaults.lap},
+      {CommandId::SuspendKey, defaults.suspend},     {CommandId::Stop, defaults.stop},
+      {CommandId::AllStart, defaults.allStart},      {CommandId::AllLap, defaults.allLap},
+      {CommandId::AllSuspend, defaults.allSuspend},  {CommandId::AllStop, defaults.allStop},
   };
   for (const auto& [command, key] : rewritable) {
     int count = 0;
@@ -177,11 +177,11 @@ TEST(Texts, NumberedTextsAndCommandEntriesShareOneNumberSpace) {
   EXPECT_EQ(LoadText(kPaneSelectionMean), "0000:00:00.00");
   EXPECT_EQ(LoadText(kTextMeasuring), "計測中");
   EXPECT_EQ(LoadText(kTextColumnSplit), "ｽﾌﾟﾘｯﾄﾀｲﾑ");  // half-width katakana
-  EXPECT_EQ(LoadText(kCmdStart), "計測を開始する\nスタート");
+  EXPECT_EQ(LoadText(CommandNumber(CommandId::Start)), "計測を開始する\nスタート");
   EXPECT_EQ(LoadText(kIdClock), "現在時刻\n現在時刻");
   EXPECT_EQ(LoadText(0), "");
   EXPECT_EQ(LoadText(45), "");
-  EXPECT_EQ(LoadText(kCmdStartKey), "");
+  EXPECT_EQ(LoadText(CommandNumber(CommandId::StartKey)), "");
 }
 
 }  // namespace

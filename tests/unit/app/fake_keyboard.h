@@ -7,7 +7,7 @@
 
 #include "core/app/hotkeys.h"
 
-namespace kronlet::testing {
+namespace kronlet::test_support {
 
 // Key codes of the fake keyboard (those of a common PC keyboard under X).
 enum FakeKey : int {
@@ -63,4 +63,4 @@ inline KeyCodeMap FakeUsKeyCodeMap() {
   return KeyCodeMap::FromKeysyms(kFakeMinKeyCode, 2, keysyms);
 }
 
-}  // namespace kronlet::testing
+}  // namespace kronlet::test_support

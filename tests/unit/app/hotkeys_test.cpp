@@ -13,7 +13,7 @@
 namespace kronlet {
 namespace {
 
-using namespace kronlet::testing;
+using namespace kronlet::test_support;
 
 constexpr int kVkF9 = 0x78;
 constexpr int kVkF10 = 0x79;
@@ -32,20 +32,20 @@ TEST(HotkeyTable, PostsTheCommandOfTheFirstEntryWithExactlyTheHeldModifiers) {
 
   struct Case {
     PressedKey press;
-    std::optional<int> command;
+    std::optional<CommandId> command;
   };
   const Case cases[] = {
-      {{'S', 0, kKeyCtrl | kKeyAlt}, kCmdStart},
+      {{'S', 0, kKeyCtrl | kKeyAlt}, CommandId::Start},
       {{'S', 0, kKeyCtrl}, std::nullopt},
       {{'S', 0, kKeyCtrl | kKeyAlt | kKeyShift}, std::nullopt},
-      {{kVkF9, 0, 0}, kCmdLap},
-      {{kVkF9, 0, kKeyShift}, kCmdSuspend},
-      {{kVkF9, 0, kKeyWin}, kCmdStop},
-      {{kVkF10, 0, 0}, kCmdAllStart},
+      {{kVkF9, 0, 0}, CommandId::Lap},
+      {{kVkF9, 0, kKeyShift}, CommandId::Suspend},
+      {{kVkF9, 0, kKeyWin}, CommandId::Stop},
+      {{kVkF10, 0, 0}, CommandId::AllStart},
       {{0, 0, kKeyCtrl}, std::nullopt},
       {{kVkF8, 0, 0}, std::nullopt},
       // A keypad key also matches the key of its second level.
-      {{0x23, kVkF9, 0}, kCmdLap},
+      {{0x23, kVkF9, 0}, CommandId::Lap},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(table.Match(c.press), c.command) << c.press.vk << " " << c.press.modifiers;
@@ -56,11 +56,11 @@ TEST(HotkeyTable, PostsTheCommandOfTheFirstEntryWithExactlyTheHeldModifiers) {
 TEST(HotkeyTable, StartAndSuspendOnOneKeyPostTheToggle) {
   KeyAssignments keys;
   keys.start = keys.suspend = kVkF9;
-  EXPECT_EQ(HotkeyTable(keys).Match({kVkF9, 0, 0}), kCmdStartOrSuspend);
-  EXPECT_EQ(HotkeyCommand(0, keys), kCmdStartOrSuspend);
+  EXPECT_EQ(HotkeyTable(keys).Match({kVkF9, 0, 0}), CommandId::StartOrSuspend);
+  EXPECT_EQ(HotkeyCommand(0, keys), CommandId::StartOrSuspend);
   keys.suspend = kVkF10;
-  EXPECT_EQ(HotkeyTable(keys).Match({kVkF9, 0, 0}), kCmdStart);
-  EXPECT_EQ(HotkeyTable(keys).Match({kVkF10, 0, 0}), kCmdSuspend);
+  EXPECT_EQ(HotkeyTable(keys).Match({kVkF9, 0, 0}), CommandId::Start);
+  EXPECT_EQ(HotkeyTable(keys).Match({kVkF10, 0, 0}), CommandId::Suspend);
 
   EXPECT_TRUE(HotkeyTable(KeyAssignments{}).Empty());
   // Both 0 is "one key" too, but no key: nothing to match.
@@ -194,9 +194,9 @@ TEST(HotkeyMatcher, HandsOnMatchesAloneWithTheTickOfThePress) {
   matcher.KeyReleased(kKeyA);
   matcher.KeyPressed(kKeyS);
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].command, kCmdLap);
+  EXPECT_EQ(seen[0].command, CommandId::Lap);
   EXPECT_EQ(seen[0].tick, 4294967290u);
-  EXPECT_EQ(seen[1].command, kCmdAllStop);
+  EXPECT_EQ(seen[1].command, CommandId::AllStop);
   EXPECT_EQ(seen[1].tick, 14u);
 
   matcher.SetTable(nullptr);

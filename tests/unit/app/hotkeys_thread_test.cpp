@@ -11,7 +11,7 @@
 namespace kronlet {
 namespace {
 
-using namespace kronlet::testing;
+using namespace kronlet::test_support;
 
 // The user-interface thread swaps the table while the listening thread matches presses: every press
 // is matched against one whole table, the old or the new one.
@@ -24,7 +24,7 @@ TEST(HotkeyMatcher, TableSwapsWhileMatchingOnAnotherThread) {
   const auto stopTable = std::make_shared<const HotkeyTable>(stopOnF9);
 
   ManualTickSource ticks;
-  std::vector<int> commands;  // listening thread only, read after the join
+  std::vector<CommandId> commands;  // listening thread only, read after the join
   HotkeyMatcher matcher(ticks, [&](const HotkeyPress& p) { commands.push_back(p.command); });
   matcher.SetMap(FakeUsKeyCodeMap());
   matcher.Seed(std::array<std::uint8_t, 32>{});
@@ -47,7 +47,7 @@ TEST(HotkeyMatcher, TableSwapsWhileMatchingOnAnotherThread) {
   listening.join();
 
   ASSERT_EQ(commands.size(), static_cast<std::size_t>(kPresses));
-  for (const int c : commands) ASSERT_TRUE(c == kCmdLap || c == kCmdStop) << c;
+  for (const CommandId c : commands) ASSERT_TRUE(c == CommandId::Lap || c == CommandId::Stop) << c;
 }
 
 }  // namespace

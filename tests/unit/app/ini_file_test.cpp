@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "core/app/text_encoding.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace kronlet {
 namespace {
 
-using testing::ReadBytes;
-using testing::RunningAsRoot;
-using testing::TempDir;
-using testing::WriteBytes;
+using test_support::ReadBytes;
+using test_support::RunningAsRoot;
+using test_support::TempDir;
+using test_support::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
@@ -203,6 +203,31 @@ TEST(IniFileEncoding, ReadsCodePage932FilesCarriedOverFromWindows) {
   EXPECT_EQ(ini.GetString("LAP", "FONTNAME", ""), "ＭＳ ゴシック");
   EXPECT_EQ(ini.GetString("LAP", "BITMAPFILE", ""), "C:\\表示\\ﾗ.bmp");
   EXPECT_EQ(ini.GetString("LAP", "TAIL", ""), "x\uFFFD");
+}
+
+// The encoding is decided line by line: a line that is valid UTF-8 is UTF-8, any other line code
+// page 932. ラップ (UTF-8 E3 83 A9 E3 83 83 E3 83 97; code page 932 83 89 83 62 83 76).
+TEST(IniFileEncoding, DecidesTheEncodingOfEachLine) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string name;
+    std::string other;
+  } cases[] = {
+      {"UTF-8 with one stray byte elsewhere", "[LAP]\nNAME=ラップ\nOTHER=a\xFF\n", "ラップ", "a\uFFFD"},
+      {"UTF-8 with one code page 932 line", "[LAP]\r\nNAME=ラップ\r\nOTHER=\x95\x5C\x8E\xA6\r\n", "ラップ", "表示"},
+      {"code page 932 with one UTF-8 line", "[LAP]\nNAME=\x83\x89\x83\x62\x83\x76\nOTHER=表示\n", "ラップ", "表示"},
+      {"code page 932 around ASCII lines", "[LAP]\nNAME=\x83\x89\x83\x62\x83\x76\nA=1\nOTHER=\x95\x5C\x8E\xA6",
+       "ラップ", "表示"},
+      {"a byte order mark before mixed lines", "\xEF\xBB\xBF[LAP]\nNAME=ラップ\nOTHER=\x95\x5C\x8E\xA6\n", "ラップ",
+       "表示"},
+      {"a lone CR between lines of each kind", "[LAP]\rNAME=ラップ\rOTHER=\x95\x5C\x8E\xA6", "ラップ", "表示"},
+  };
+  for (const auto& c : cases) {
+    const IniFile ini = Parsed(c.bytes);
+    EXPECT_EQ(ini.GetString("LAP", "NAME", ""), c.name) << c.what;
+    EXPECT_EQ(ini.GetString("LAP", "OTHER", ""), c.other) << c.what;
+  }
 }
 
 TEST(IniFileEncoding, ReadsUtf16FilesWithByteOrderMark) {

@@ -80,35 +80,35 @@ TEST(Keys, ModifierKeys) {
 
 TEST(Keys, MeasurementMenuTextsFollowTheShortcutSettings) {
   KeyAssignments keys{116, 117, 118, 119, 65652, 65653, 65654, 65655};
-  EXPECT_EQ(MenuTextWithShortcut(kCmdStart, keys), "スタート\tF5");
-  EXPECT_EQ(MenuTextWithShortcut(kCmdSuspend, keys), "一時停止\tF7");
-  EXPECT_EQ(MenuTextWithShortcut(kCmdAllStop, keys), "一斉ストップ\tAlt+F8");
+  EXPECT_EQ(MenuTextWithShortcut(CommandId::Start, keys), "スタート\tF5");
+  EXPECT_EQ(MenuTextWithShortcut(CommandId::Suspend, keys), "一時停止\tF7");
+  EXPECT_EQ(MenuTextWithShortcut(CommandId::AllStop, keys), "一斉ストップ\tAlt+F8");
 
   keys.start = 0;
   keys.allLap = kKeyCtrl | kKeyShift | 'L';
-  EXPECT_EQ(MenuTextWithShortcut(kCmdStart, keys), "スタート\t");
-  EXPECT_EQ(MenuTextWithShortcut(kCmdAllLap, keys), "一斉ラップ\tCtrl+Shift+L");
-  EXPECT_EQ(MenuTextWithShortcut(kCmdLap, keys), "ラップ\tF6");
+  EXPECT_EQ(MenuTextWithShortcut(CommandId::Start, keys), "スタート\t");
+  EXPECT_EQ(MenuTextWithShortcut(CommandId::AllLap, keys), "一斉ラップ\tCtrl+Shift+L");
+  EXPECT_EQ(MenuTextWithShortcut(CommandId::Lap, keys), "ラップ\tF6");
 
   // Other commands keep their fixed texts; unknown numbers have none.
-  EXPECT_EQ(MenuTextWithShortcut(kCmdCopy, keys), "コピー\tCtrl+C");
-  EXPECT_EQ(MenuTextWithShortcut(12345, keys), "");
+  EXPECT_EQ(MenuTextWithShortcut(CommandId::Copy, keys), "コピー\tCtrl+C");
+  EXPECT_EQ(MenuTextWithShortcut(static_cast<CommandId>(12345), keys), "");
 }
 
 TEST(Keys, ToolTipsNameTheAssignedShortcut) {
   KeyAssignments keys{116, 117, 118, 119, 65652, 65653, 65654, 65655};
-  EXPECT_EQ(ToolTipWithShortcut(kCmdStart, keys), "スタート (F5)");
-  EXPECT_EQ(ToolTipWithShortcut(kCmdAllStop, keys), "一斉ストップ (Alt+F8)");
+  EXPECT_EQ(ToolTipWithShortcut(CommandId::Start, keys), "スタート (F5)");
+  EXPECT_EQ(ToolTipWithShortcut(CommandId::AllStop, keys), "一斉ストップ (Alt+F8)");
   keys.lap = 0;
   keys.suspend = kKeyCtrl;  // modifiers alone name no key
-  EXPECT_EQ(ToolTipWithShortcut(kCmdLap, keys), "ラップ");
-  EXPECT_EQ(ToolTipWithShortcut(kCmdSuspend, keys), "一時停止");
+  EXPECT_EQ(ToolTipWithShortcut(CommandId::Lap, keys), "ラップ");
+  EXPECT_EQ(ToolTipWithShortcut(CommandId::Suspend, keys), "一時停止");
   // Only the eight measurement commands get a key appended; the tab start keeps its fixed text.
-  EXPECT_EQ(ToolTipWithShortcut(kCmdCopy, keys), "コピー(Ctrl+C)");
-  EXPECT_EQ(ToolTipWithShortcut(kCmdTabStart, keys), "スタート (F5)");
+  EXPECT_EQ(ToolTipWithShortcut(CommandId::Copy, keys), "コピー(Ctrl+C)");
+  EXPECT_EQ(ToolTipWithShortcut(CommandId::TabStart, keys), "スタート (F5)");
   // A prompt without a second line has no tool tip, an unknown number neither.
-  EXPECT_EQ(ToolTipWithShortcut(kCmdFromTray, keys), "");
-  EXPECT_EQ(ToolTipWithShortcut(12345, keys), "");
+  EXPECT_EQ(ToolTipWithShortcut(CommandId::FromTray, keys), "");
+  EXPECT_EQ(ToolTipWithShortcut(static_cast<CommandId>(12345), keys), "");
 }
 
 TEST(Keys, TextsAreCutByUtf16LengthWithoutBreakingCharacters) {

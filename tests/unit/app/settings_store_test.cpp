@@ -2,28 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/app/text_encoding.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace kronlet {
 namespace {
 
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
+using test_support::ReadBytes;
+using test_support::TempDir;
+using test_support::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 
-// Every plain key of the file and the member it belongs to.
+// Every plain key of the file and the member it belongs to. A key with a range of usable values
+// names one of them; the others take a distinct value that no range would admit.
 struct IntKey {
   const char* section;
   const char* key;
   std::int32_t& (*member)(AppSettings&);
+  std::optional<std::int32_t> usable = std::nullopt;
 };
 struct StringKey {
   const char* section;
@@ -32,7 +36,7 @@ struct StringKey {
 };
 
 // clang-format off
-#define INT_KEY(section, key, field) IntKey{section, key, [](AppSettings& s) -> std::int32_t& { return s.field; }}
+#define INT_KEY(section, key, field, ...) IntKey{section, key, [](AppSettings& s) -> std::int32_t& { return s.field; }, __VA_ARGS__}
 #define STRING_KEY(section, key, field) StringKey{section, key, [](AppSettings& s) -> std::string& { return s.field; }}
 // clang-format on
 
@@ -42,45 +46,45 @@ const IntKey kIntKeys[] = {
     INT_KEY("CHILD", "AUTO_START", child.autoStart),
     INT_KEY("CHILD", "START_CLEAR", child.startClear),
     INT_KEY("WINDOW", "MENUSTYLE", window.menuStyle),
-    INT_KEY("WINDOW", "DOUBLECLICK", window.doubleClick),
+    INT_KEY("WINDOW", "DOUBLECLICK", window.doubleClick, 2),
     INT_KEY("WINDOW", "TABFLAT", window.tabFlat),
     INT_KEY("WINDOW", "TABTOP", window.tabTop),
     INT_KEY("WINDOW", "CHECK", window.check),
     INT_KEY("WINDOW", "CLEARDELETE", window.clearDelete),
     INT_KEY("WINDOW", "ENDCONFIRM", window.endConfirm),
-    INT_KEY("COLUMN", "1", column[0]),
-    INT_KEY("COLUMN", "2", column[1]),
-    INT_KEY("COLUMN", "3", column[2]),
-    INT_KEY("COLUMN", "4", column[3]),
-    INT_KEY("COLUMN", "5", column[4]),
-    INT_KEY("COLUMN", "6", column[5]),
-    INT_KEY("LAP", "PRECISION", lap.precision),
-    INT_KEY("LAP", "PRECISIONSE", lap.precisionSe),
+    INT_KEY("COLUMN", "1", column[0], 5),
+    INT_KEY("COLUMN", "2", column[1], 4),
+    INT_KEY("COLUMN", "3", column[2], 3),
+    INT_KEY("COLUMN", "4", column[3], 2),
+    INT_KEY("COLUMN", "5", column[4], 1),
+    INT_KEY("COLUMN", "6", column[5], 0),
+    INT_KEY("LAP", "PRECISION", lap.precision, 3),
+    INT_KEY("LAP", "PRECISIONSE", lap.precisionSe, 1),
     INT_KEY("LAP", "EXCMAXMIN", lap.excMaxMin),
-    INT_KEY("LAP", "CHARCOLOR", lap.charColor),
+    INT_KEY("LAP", "CHARCOLOR", lap.charColor, 0x102030),
     INT_KEY("LAP", "BEEP", lap.beep),
-    INT_KEY("LAP", "HISTORY", lap.history),
+    INT_KEY("LAP", "HISTORY", lap.history, 7),
     INT_KEY("LAP", "FONTHEIGHT", lap.fontHeight),
     INT_KEY("LAP", "FONTWEIGHT", lap.fontWeight),
     INT_KEY("LAP", "FONTITALIC", lap.fontItalic),
     INT_KEY("LAP", "RENBAN", lap.renban),
     INT_KEY("LAP", "GRIDLINE", lap.gridLine),
     INT_KEY("LAP", "BITMAP", lap.bitmap),
-    INT_KEY("LAP", "BITMAPCOLOR", lap.bitmapColor),
+    INT_KEY("LAP", "BITMAPCOLOR", lap.bitmapColor, 0x112233),
     INT_KEY("LAP", "BITMAPLAP", lap.bitmapLap),
-    INT_KEY("LAP", "BITMAPCOLORLAP", lap.bitmapColorLap),
-    INT_KEY("COLUMNWIDTH", "1", columnWidth[0]),
-    INT_KEY("COLUMNWIDTH", "2", columnWidth[1]),
-    INT_KEY("COLUMNWIDTH", "3", columnWidth[2]),
-    INT_KEY("COLUMNWIDTH", "4", columnWidth[3]),
-    INT_KEY("COLUMNWIDTH", "5", columnWidth[4]),
-    INT_KEY("COLUMNWIDTH", "6", columnWidth[5]),
-    INT_KEY("COLUMNWIDTH2", "1", columnWidth2[0]),
-    INT_KEY("COLUMNWIDTH2", "2", columnWidth2[1]),
-    INT_KEY("COLUMNWIDTH2", "3", columnWidth2[2]),
-    INT_KEY("COLUMNWIDTH2", "4", columnWidth2[3]),
-    INT_KEY("COLUMNWIDTH2", "5", columnWidth2[4]),
-    INT_KEY("COLUMNWIDTH2", "6", columnWidth2[5]),
+    INT_KEY("LAP", "BITMAPCOLORLAP", lap.bitmapColorLap, 0xFFFFFF),
+    INT_KEY("COLUMNWIDTH", "1", columnWidth[0], 11),
+    INT_KEY("COLUMNWIDTH", "2", columnWidth[1], 12),
+    INT_KEY("COLUMNWIDTH", "3", columnWidth[2], 13),
+    INT_KEY("COLUMNWIDTH", "4", columnWidth[3], 14),
+    INT_KEY("COLUMNWIDTH", "5", columnWidth[4], 15),
+    INT_KEY("COLUMNWIDTH", "6", columnWidth[5], 16),
+    INT_KEY("COLUMNWIDTH2", "1", columnWidth2[0], 21),
+    INT_KEY("COLUMNWIDTH2", "2", columnWidth2[1], 22),
+    INT_KEY("COLUMNWIDTH2", "3", columnWidth2[2], 23),
+    INT_KEY("COLUMNWIDTH2", "4", columnWidth2[3], 24),
+    INT_KEY("COLUMNWIDTH2", "5", columnWidth2[4], 25),
+    INT_KEY("COLUMNWIDTH2", "6", columnWidth2[5], 26),
     INT_KEY("PRINT", "LEFT", print.left),
     INT_KEY("PRINT", "TOP", print.top),
     INT_KEY("PRINT", "RIGHT", print.right),
@@ -91,32 +95,32 @@ const IntKey kIntKeys[] = {
     INT_KEY("PRINT", "LINE", print.line),
     INT_KEY("PRINT", "LINEPAGE", print.linePage),
     INT_KEY("PRINT", "COLUMN", print.column),
-    INT_KEY("GRAPH", "WINDOWCOLOR", graph.windowColor),
-    INT_KEY("GRAPH", "BACKCOLOR", graph.backColor),
-    INT_KEY("GRAPH", "XYCOLOR", graph.xyColor),
-    INT_KEY("GRAPH", "HOJOCOLOR", graph.hojoColor),
-    INT_KEY("GRAPH", "DOTCOLOR", graph.dotColor),
-    INT_KEY("GRAPH", "LINECOLOR", graph.lineColor),
-    INT_KEY("GRAPH", "AVGCOLOR", graph.avgColor),
-    INT_KEY("GRAPH", "CHARCOLOR", graph.charColor),
+    INT_KEY("GRAPH", "WINDOWCOLOR", graph.windowColor, 1),
+    INT_KEY("GRAPH", "BACKCOLOR", graph.backColor, 2),
+    INT_KEY("GRAPH", "XYCOLOR", graph.xyColor, 3),
+    INT_KEY("GRAPH", "HOJOCOLOR", graph.hojoColor, 4),
+    INT_KEY("GRAPH", "DOTCOLOR", graph.dotColor, 5),
+    INT_KEY("GRAPH", "LINECOLOR", graph.lineColor, 6),
+    INT_KEY("GRAPH", "AVGCOLOR", graph.avgColor, 7),
+    INT_KEY("GRAPH", "CHARCOLOR", graph.charColor, 8),
     INT_KEY("MOUSE", "RDOUBLE", mouse.rDouble),
     INT_KEY("MOUSE", "WHOLEDISPLAY", mouse.wholeDisplay),
-    INT_KEY("SHORTCUTKEY", "START", shortcutKey.start),
-    INT_KEY("SHORTCUTKEY", "LAP", shortcutKey.lap),
-    INT_KEY("SHORTCUTKEY", "SUSPEND", shortcutKey.suspend),
-    INT_KEY("SHORTCUTKEY", "STOP", shortcutKey.stop),
-    INT_KEY("SHORTCUTKEY", "ALLSTART", shortcutKey.allStart),
-    INT_KEY("SHORTCUTKEY", "ALLLAP", shortcutKey.allLap),
-    INT_KEY("SHORTCUTKEY", "ALLSUSPEND", shortcutKey.allSuspend),
-    INT_KEY("SHORTCUTKEY", "ALLSTOP", shortcutKey.allStop),
-    INT_KEY("HOTKEY", "START", hotKey.start),
-    INT_KEY("HOTKEY", "LAP", hotKey.lap),
-    INT_KEY("HOTKEY", "SUSPEND", hotKey.suspend),
-    INT_KEY("HOTKEY", "STOP", hotKey.stop),
-    INT_KEY("HOTKEY", "ALLSTART", hotKey.allStart),
-    INT_KEY("HOTKEY", "ALLLAP", hotKey.allLap),
-    INT_KEY("HOTKEY", "ALLSUSPEND", hotKey.allSuspend),
-    INT_KEY("HOTKEY", "ALLSTOP", hotKey.allStop),
+    INT_KEY("SHORTCUTKEY", "START", shortcutKey.start, kKeyCtrl | 0x41),
+    INT_KEY("SHORTCUTKEY", "LAP", shortcutKey.lap, kKeyCtrl | 0x42),
+    INT_KEY("SHORTCUTKEY", "SUSPEND", shortcutKey.suspend, kKeyCtrl | 0x43),
+    INT_KEY("SHORTCUTKEY", "STOP", shortcutKey.stop, kKeyCtrl | 0x44),
+    INT_KEY("SHORTCUTKEY", "ALLSTART", shortcutKey.allStart, kKeyCtrl | 0x45),
+    INT_KEY("SHORTCUTKEY", "ALLLAP", shortcutKey.allLap, kKeyCtrl | 0x46),
+    INT_KEY("SHORTCUTKEY", "ALLSUSPEND", shortcutKey.allSuspend, kKeyCtrl | 0x47),
+    INT_KEY("SHORTCUTKEY", "ALLSTOP", shortcutKey.allStop, kKeyCtrl | 0x48),
+    INT_KEY("HOTKEY", "START", hotKey.start, kKeyShift | kKeyWin | 0x70),
+    INT_KEY("HOTKEY", "LAP", hotKey.lap, kKeyShift | kKeyWin | 0x71),
+    INT_KEY("HOTKEY", "SUSPEND", hotKey.suspend, kKeyShift | kKeyWin | 0x72),
+    INT_KEY("HOTKEY", "STOP", hotKey.stop, kKeyShift | kKeyWin | 0x73),
+    INT_KEY("HOTKEY", "ALLSTART", hotKey.allStart, kKeyShift | kKeyWin | 0x74),
+    INT_KEY("HOTKEY", "ALLLAP", hotKey.allLap, kKeyShift | kKeyWin | 0x75),
+    INT_KEY("HOTKEY", "ALLSUSPEND", hotKey.allSuspend, kKeyShift | kKeyWin | 0x76),
+    INT_KEY("HOTKEY", "ALLSTOP", hotKey.allStop, kKeyShift | kKeyWin | 0x77),
     INT_KEY("EXLSAVE", "LINE", exlSave.line),
     INT_KEY("EXLSAVE", "TITLE", exlSave.title),
     INT_KEY("EXLSAVE", "TITLEX", exlSave.titleX),
@@ -144,7 +148,7 @@ const StringKey kStringKeys[] = {
 #undef STRING_KEY
 
 // A distinct value per key, different from every default, so a key read into the wrong member shows.
-std::int32_t IntValue(std::size_t row) { return -1000 - static_cast<std::int32_t>(row); }
+std::int32_t IntValue(std::size_t row) { return kIntKeys[row].usable.value_or(-1000 - static_cast<std::int32_t>(row)); }
 std::string StringValue(std::size_t row) { return "/値 " + std::to_string(row) + "/"; }
 
 const WindowPlacement kMainPlacement{44, 0, kShowMaximized, {-1, -1}, {-8, -8}, {50, 60, 850, 660}};
@@ -202,6 +206,126 @@ TEST(SettingsLoad, EveryKeyLandsInItsMember) {
 }
 
 TEST(SettingsLoad, AnEmptyFileGivesEveryDefault) { EXPECT_EQ(LoadText(""), AppSettings{}); }
+
+std::int32_t& IntMember(AppSettings& settings, std::string_view section, std::string_view key) {
+  for (const IntKey& k : kIntKeys) {
+    if (k.section == section && k.key == key) return k.member(settings);
+  }
+  throw std::invalid_argument(std::string(section) + "/" + std::string(key));
+}
+
+// A value the program cannot use gives way to its default; every value it can use stays, however odd.
+TEST(SettingsLoad, UnusableValuesGiveWayToTheirDefaults) {
+  const struct {
+    const char* section;
+    const char* key;
+    const char* text;
+    std::int32_t loaded;
+  } cases[] = {
+      // Precisions outside their choices would blank every time text.
+      {"LAP", "PRECISION", "7", 0},
+      {"LAP", "PRECISION", "-1", 0},
+      {"LAP", "PRECISION", "3", 3},
+      {"LAP", "PRECISION", "2 digits", 2},  // an integer is its leading number
+      {"LAP", "PRECISIONSE", "3", 2},
+      {"LAP", "PRECISIONSE", "0", 0},
+      {"WINDOW", "DOUBLECLICK", "3", 0},
+      {"WINDOW", "DOUBLECLICK", "-1", 0},
+      {"WINDOW", "DOUBLECLICK", "2", 2},
+      // Widths below 0, each column on its own.
+      {"COLUMNWIDTH2", "2", "-5", 80},
+      {"COLUMNWIDTH2", "1", "0", 0},
+      {"COLUMNWIDTH2", "6", "5000", 5000},
+      {"COLUMNWIDTH", "4", "-1", 94},
+      // A history that keeps nothing.
+      {"LAP", "HISTORY", "-5", 99},
+      {"LAP", "HISTORY", "0", 99},
+      {"LAP", "HISTORY", "none", 99},
+      {"LAP", "HISTORY", "1", 1},
+      {"LAP", "HISTORY", "500", 500},
+      // Keys: text that is not a number, and bits beside the key code and the four modifiers.
+      {"SHORTCUTKEY", "START", "F5", 116},
+      {"SHORTCUTKEY", "START", "0x74", 116},
+      {"SHORTCUTKEY", "START", "116abc", 116},
+      {"SHORTCUTKEY", "START", "", 116},
+      {"SHORTCUTKEY", "START", "1048692", 116},  // 0x100074
+      {"SHORTCUTKEY", "START", "-1", 116},
+      {"SHORTCUTKEY", "START", "99999999999", 116},
+      {"SHORTCUTKEY", "START", "0", 0},  // no key, on purpose
+      {"SHORTCUTKEY", "START", "+117", 117},
+      {"SHORTCUTKEY", "START", "233", 233},        // a key without a name is still a key
+      {"SHORTCUTKEY", "START", "983156", 983156},  // every modifier with F5
+      {"HOTKEY", "LAP", "F6", 0},
+      {"HOTKEY", "LAP", "16777216", 0},
+      {"HOTKEY", "LAP", "65653", 65653},
+      // Colours are 0x00BBGGRR.
+      {"LAP", "CHARCOLOR", "16777216", 255},
+      {"LAP", "CHARCOLOR", "-1", 255},
+      {"LAP", "CHARCOLOR", "16777215", 16777215},
+      {"LAP", "CHARCOLOR", "0", 0},
+      {"LAP", "BITMAPCOLORLAP", "2147483647", 0},
+      {"GRAPH", "BACKCOLOR", "-5", 12632256},
+      {"GRAPH", "AVGCOLOR", "65280", 65280},
+  };
+  for (const auto& c : cases) {
+    AppSettings loaded = LoadText(std::string("[") + c.section + "]\n" + c.key + "=" + c.text + "\n");
+    EXPECT_EQ(IntMember(loaded, c.section, c.key), c.loaded) << c.section << '/' << c.key << '=' << c.text;
+    AppSettings defaults;
+    IntMember(loaded, c.section, c.key) = IntMember(defaults, c.section, c.key);
+    EXPECT_EQ(loaded, AppSettings{}) << "no other key changed: " << c.section << '/' << c.key << '=' << c.text;
+  }
+}
+
+// The column order is a permutation of the six positions, or the natural order as a whole.
+TEST(SettingsLoad, AColumnOrderThatIsNoPermutationGivesWayAsAWhole) {
+  using Order = std::array<std::int32_t, 6>;
+  const Order natural{0, 1, 2, 3, 4, 5};
+  const struct {
+    const char* keys;
+    Order loaded;
+  } cases[] = {
+      {"1=0\n2=0\n", natural},  // position 0 twice, position 1 never
+      {"6=6\n", natural},
+      {"1=-1\n", natural},
+      {"1=1\n2=0\n", Order{1, 0, 2, 3, 4, 5}},
+      {"1=5\n2=4\n3=3\n4=2\n5=1\n6=0\n", Order{5, 4, 3, 2, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoadText(std::string("[COLUMN]\n") + c.keys).column, c.loaded) << c.keys;
+  }
+}
+
+TEST(SettingsStoreFiles, AnUnusableFileIsWrittenBackSound) {
+  TempDir dir;
+  const SettingsStore store(dir / "Kronlet.ini");
+  WriteBytes(store.path(),
+             "[LAP]\nPRECISION=7\nPRECISIONSE=1\nHISTORY=-5\nBEEP=5\n"
+             "[COLUMN]\n1=3\n2=3\n"
+             "[COLUMNWIDTH2]\n1=0\n2=-40\n"
+             "[SHORTCUTKEY]\nSTART=F5\nLAP=65653\n");
+  ASSERT_TRUE(store.Save(store.Load()));
+  IniFile saved;
+  ASSERT_TRUE(saved.Load(store.path()));
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } expected[] = {
+      {"LAP", "PRECISION", "0"},
+      {"LAP", "PRECISIONSE", "1"},
+      {"LAP", "HISTORY", "99"},
+      {"LAP", "BEEP", "5"},
+      {"COLUMN", "1", "0"},
+      {"COLUMN", "2", "1"},
+      {"COLUMNWIDTH2", "1", "0"},
+      {"COLUMNWIDTH2", "2", "80"},
+      {"SHORTCUTKEY", "START", "116"},
+      {"SHORTCUTKEY", "LAP", "65653"},
+  };
+  for (const auto& e : expected) {
+    EXPECT_EQ(saved.GetString(e.section, e.key, "missing"), e.value) << e.section << '/' << e.key;
+  }
+}
 
 TEST(SettingsSave, EveryKeySurvivesSaveAndLoad) {
   TempDir dir;
@@ -411,6 +535,24 @@ TEST(SettingsStoreFiles, CodePage932ValuesSurviveTheMoveToUtf8) {
   const AppSettings settings = store.Load();
   EXPECT_EQ(settings.lap.name, "ラップ");
   EXPECT_EQ(settings.path.saveCsv, "C:\\表示\\");
+
+  ASSERT_TRUE(store.Save(settings));
+  EXPECT_TRUE(IsValidUtf8(ReadBytes(store.path())));
+  EXPECT_EQ(store.Load(), settings);
+}
+
+// One line that is not UTF-8 (typed in another editor) must not garble the others, then or after saving.
+TEST(SettingsStoreFiles, ALineInAnotherEncodingSpoilsNoOtherLine) {
+  TempDir dir;
+  const SettingsStore store(dir / "Kronlet.ini");
+  WriteBytes(store.path(),
+             "[LAP]\nNAME=ラップ\nFONTNAME=ＭＳ ゴシック\nBITMAPFILE=/tmp/\x95\x5C\x8E\xA6.bmp\n"
+             "[PATH]\nSAVECSV=/home/計測/\n");
+  const AppSettings settings = store.Load();
+  EXPECT_EQ(settings.lap.name, "ラップ");
+  EXPECT_EQ(settings.lap.fontName, "ＭＳ ゴシック");
+  EXPECT_EQ(settings.lap.bitmapFile, "/tmp/表示.bmp");
+  EXPECT_EQ(settings.path.saveCsv, "/home/計測/");
 
   ASSERT_TRUE(store.Save(settings));
   EXPECT_TRUE(IsValidUtf8(ReadBytes(store.path())));

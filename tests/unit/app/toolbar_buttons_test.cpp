@@ -14,30 +14,30 @@ TEST(ToolbarButtons, DefaultToolbar) {
   EXPECT_EQ(buttons[0].style, kToolbarStyleSeparator);
   EXPECT_EQ(buttons[1].command, 0);
   EXPECT_EQ(buttons[1].stringIndex, -1);
-  EXPECT_EQ(buttons[13].command, kCmdAllStart);
+  EXPECT_EQ(buttons[13].command, CommandNumber(CommandId::AllStart));
   EXPECT_EQ(buttons[13].image, 26);
   EXPECT_EQ(ToolbarLabel(static_cast<int>(buttons[13].stringIndex)), "一斉スタート");
-  EXPECT_EQ(buttons.back().command, kCmdOptions);
+  EXPECT_EQ(buttons.back().command, CommandNumber(CommandId::Options));
 }
 
 TEST(ToolbarButtons, EveryOfferedButtonIsACommandWithALabel) {
   EXPECT_EQ(AvailableToolbarButtons().size(), 45u);
   for (const ToolbarButtonInfo& button : AvailableToolbarButtons()) {
     EXPECT_FALSE(ToolbarLabel(button.label).empty()) << button.command;
-    if (button.command != kToolbarClockCommand) EXPECT_NE(FindCommand(button.command), nullptr) << button.command;
+    if (button.command != kToolbarClockCommand) EXPECT_NE(FindCommandNumber(button.command), nullptr) << button.command;
   }
 }
 
 TEST(ToolbarButtons, StoredToolbar) {
   EXPECT_EQ(ToolbarFromStore({}), DefaultToolbarButtons()) << "nothing stored: the default";
   ToolbarButtonRecord stop;
-  stop.command = kCmdStop;
+  stop.command = CommandNumber(CommandId::Stop);
   ToolbarButtonRecord bogus;
   bogus.command = 4242;
   const std::vector<ToolbarButtonRecord> restored = ToolbarFromStore({stop, bogus});
   ASSERT_EQ(restored.size(), 2u) << "unknown commands dropped, the clock placeholder kept";
   EXPECT_EQ(restored[0].command, kToolbarClockCommand);
-  EXPECT_EQ(restored[1].command, kCmdStop);
+  EXPECT_EQ(restored[1].command, CommandNumber(CommandId::Stop));
   EXPECT_EQ(restored[1].image, 25) << "the image comes from the button table, not the file";
 }
 

@@ -75,7 +75,7 @@ TEST(AutoStartSchedules, FiresFromClockReportsWithTheTickOfTheScheduledSecond) {
     std::vector<Fired> fired;
     for (const auto& [tick, wall] : readings) {
       for (const ClockReport& r : clock.Advance(tick, wall)) {
-        for (const WindowId w : schedules.TakeDue(r.text)) fired.push_back({w, r.tick});
+        for (const WindowId w : schedules.TakeDue(r.text)) fired.push_back({w, r.at.tick});
       }
     }
     return std::pair(fired, schedules.ScheduleOf(1));

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/app/texts.h"
-#include "counting_dispatcher.h"
+#include "support/counting_dispatcher.h"
 
 namespace kronlet {
 namespace {
@@ -92,7 +92,7 @@ class CountdownsTest : public ::testing::Test {
   }
 
   static inline std::atomic<FileTime> wall_{kFileTimeUnixEpoch};
-  testing::CountingDispatcher ui_;
+  test_support::CountingDispatcher ui_;
   ManualTickSource ticks_{1000};
   std::map<WindowId, int> redraws_;
   std::vector<CountdownStart> starts_;
@@ -117,9 +117,9 @@ TEST_F(CountdownsTest, ShowsTheRemainingSecondsAndStartsAtTheInstantOfZero) {
   AdvanceTo(4250, 4);
   ASSERT_EQ(starts_.size(), 1u);
   EXPECT_EQ(starts_[0].window, 7u);
-  EXPECT_EQ(starts_[0].tick, 4000u);
+  EXPECT_EQ(starts_[0].at.tick, 4000u);
   // The wall clock read 251 ms after `before`, 250 ms after zero.
-  EXPECT_EQ(starts_[0].stamp, before + 1 * 10'000ULL);
+  EXPECT_EQ(starts_[0].at.stamp, before + 1 * 10'000ULL);
   EXPECT_FALSE(countdowns->IsPending(7));
   EXPECT_EQ(countdowns->IndicatorText(7), "ｶｳﾝﾄﾀﾞｳﾝ\n未設定");
   EXPECT_EQ(redraws_[7], 4);
@@ -160,7 +160,7 @@ TEST_F(CountdownsTest, EachWindowStartsAtItsOwnZero) {
   AdvanceTo(5000, 4);
   ASSERT_EQ(starts_.size(), 2u);
   std::map<WindowId, TimeMs> zero;
-  for (const CountdownStart& s : starts_) zero[s.window] = s.tick;
+  for (const CountdownStart& s : starts_) zero[s.window] = s.at.tick;
   EXPECT_EQ(zero[1], 2000u);
   EXPECT_EQ(zero[2], 2300u);
 }

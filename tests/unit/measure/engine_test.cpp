@@ -13,26 +13,26 @@
 
 #include "core/app/app_settings.h"
 #include "core/measure/lap_record.h"
-#include "queue_dispatcher.h"
+#include "support/queue_dispatcher.h"
 
 namespace kronlet {
 namespace {
 
-using testing::QueueDispatcher;
+using test_support::QueueDispatcher;
 
-// Records what the engine tells its window.
-class FakeHost final : public IEngineHost {
+// Records what the engine tells its window and its displays.
+class FakeHost final : public IEngineHost, public IDisplayTimesListener {
  public:
-  void ShowRunState(int state) override { states.push_back(state); }
+  void ShowRunState(RunStateKind state) override { states.push_back(state); }
   void SetHistoryToolsEnabled(bool enabled) override { historyTools = enabled; }
   void SetLapCountFieldEnabled(bool enabled) override { lapCountField = enabled; }
   std::string LapCountFieldText() override { return lapCountText; }
-  void SetElapsedText(const std::string& text) override {
-    elapsed = text;
+  void OnDisplayTimes(const std::string& elapsedText, const std::string& lapText) override {
+    elapsed = elapsedText;
+    lap = lapText;
+    ++displayUpdates;
     if (onElapsedText) onElapsedText();
   }
-  void SetLapText(const std::string& text) override { lap = text; }
-  void RefreshMiniDisplay() override {}
   void EndEventMeasurement() override { ++eventMeasurementEnds; }
   void Beep(BeepKind kind) override { beeps.push_back(kind); }
   void NotifyRunStarted() override { ++started; }
@@ -42,12 +42,13 @@ class FakeHost final : public IEngineHost {
     if (onRunFinished) onRunFinished();
   }
 
-  std::vector<int> states;
+  std::vector<RunStateKind> states;
   bool historyTools = true;
   bool lapCountField = true;
   std::string lapCountText;
   std::string elapsed;
   std::string lap;
+  int displayUpdates = 0;
   int eventMeasurementEnds = 0;
   std::vector<BeepKind> beeps;
   int started = 0;
@@ -57,11 +58,15 @@ class FakeHost final : public IEngineHost {
   std::function<void()> onElapsedText;
 };
 
-// One measurement window's worth of engine parts.
+// One measurement window's worth of engine parts. Live refreshes are off, so that the displays
+// change only when the timing thread has acted on a signal and the tests can wait for that.
 struct Window {
-  Window(const AppSettings& settings, QueueDispatcher& ui, SharedTicks& shared, const TickSource& ticks,
-         std::function<FileTime()> clock)
-      : record(settings, 0, 2, clock), engine(record, host, ui, settings, shared, ticks, clock) {}
+  Window(const AppSettings& settings, QueueDispatcher& ui, const TickSource& ticks, std::function<FileTime()> clock)
+      : record(settings, 0, 2, clock), engine(record, host, ui, settings, ticks, clock) {
+    engine.AddDisplayListener(&host);
+    engine.SetLiveDisplaysWanted(false);
+  }
+  ~Window() { engine.RemoveDisplayListener(&host); }
 
   const std::string& Text(int row, int column) const { return record.Row(row).texts[column]; }
 
@@ -73,7 +78,7 @@ struct Window {
 class EngineTest : public ::testing::Test {
  protected:
   std::unique_ptr<Window> NewWindow() {
-    return std::make_unique<Window>(settings, ui, shared, ticks, [this] { return clock.load(); });
+    return std::make_unique<Window>(settings, ui, ticks, [this] { return clock.load(); });
   }
   // Gives the lap signal at tick t and waits until the lap is in the list.
   void LapAt(Window& w, TimeMs t) {
@@ -82,15 +87,23 @@ class EngineTest : public ::testing::Test {
     w.engine.RequestLap();
     ui.PumpUntil([&] { return w.record.runState().current > current || !w.engine.IsRunning(); });
   }
-  void SuspendAt(Window& w, TimeMs t) {
+  // Gives the suspend signal at tick t and waits until the displays freeze at `frozen`.
+  void SuspendAt(Window& w, TimeMs t, const std::string& frozen) {
     ticks.Set(t);
     w.engine.RequestSuspend();
-    ui.PumpUntil([&] { return w.engine.State() == RunStateKind::Suspended; });
+    EXPECT_EQ(w.engine.State(), RunStateKind::Suspended) << "the state follows the request at once";
+    ui.PumpUntil([&] { return w.host.elapsed == frozen; });
   }
+  // Gives the resume signal at tick t and waits until the running displays move again: a
+  // suspended run posts none, so the first refresh after the signal comes after the resume.
   void ResumeAt(Window& w, TimeMs t) {
     ticks.Set(t);
     w.engine.RequestRestart();
-    ui.PumpUntil([&] { return w.engine.State() == RunStateKind::Running; });
+    EXPECT_EQ(w.engine.State(), RunStateKind::Running);
+    const int updates = w.host.displayUpdates;
+    w.engine.SetLiveDisplaysWanted(true);
+    ui.PumpUntil([&] { return w.host.displayUpdates > updates; });
+    w.engine.SetLiveDisplaysWanted(false);
   }
   // Waits until the first row of the run is open.
   void AwaitRunRow(Window& w) {
@@ -99,7 +112,6 @@ class EngineTest : public ::testing::Test {
 
   AppSettings settings;
   QueueDispatcher ui;
-  SharedTicks shared;
   ManualTickSource ticks;
   std::atomic<FileTime> clock{kFileTimeUnixEpoch};
 };
@@ -125,7 +137,7 @@ TEST_F(EngineTest, SingleRunStartLapStop) {
   EXPECT_EQ(w->Text(1, 3), "0:00:03.000");
   EXPECT_EQ(w->host.elapsed, "0000:00:03.000") << "the final display shows milliseconds";
   EXPECT_EQ(w->host.lap, "0000:00:00.500");
-  EXPECT_EQ(w->host.states, (std::vector<int>{kRunStateRunning, kRunStateStopped}));
+  EXPECT_EQ(w->host.states, (std::vector<RunStateKind>{RunStateKind::Running, RunStateKind::Idle}));
   EXPECT_EQ(w->host.started, 1);
   EXPECT_EQ(w->host.stopped, 1);
   EXPECT_EQ(w->host.finished, 1);
@@ -139,8 +151,8 @@ TEST_F(EngineTest, SuspendLapWhileSuspendedResumeStop) {
   ticks.Set(0);
   ASSERT_TRUE(w->engine.StartRun());
   AwaitRunRow(*w);
-  SuspendAt(*w, 3000);
-  EXPECT_EQ(w->host.states.back(), kRunStateSuspended);
+  SuspendAt(*w, 3000, "0000:00:03.00");
+  EXPECT_EQ(w->host.states.back(), RunStateKind::Suspended);
   LapAt(*w, 13000);
   EXPECT_EQ(w->engine.State(), RunStateKind::Suspended) << "a lap keeps the window suspended";
   ResumeAt(*w, 15000);
@@ -182,20 +194,18 @@ TEST_F(EngineTest, AllWindowStopGivesOneEndTickAndSuspendedWindowsEndAtTheirSusp
   auto a = NewWindow();
   auto b = NewWindow();
   auto c = NewWindow();
-  shared.allStartTick = 10000;
-  shared.allStartStamp = kFileTimeUnixEpoch + 3600ULL * 10000000ULL;
+  const SharedInstant start{10000, kFileTimeUnixEpoch + 3600ULL * 10000000ULL};
   for (Window* w : {a.get(), b.get(), c.get()}) {
-    ASSERT_TRUE(w->engine.StartRunShared(StartKind::AllWindows));
+    ASSERT_TRUE(w->engine.StartRunShared(StartKind::AllWindows, start));
     AwaitRunRow(*w);
   }
   EXPECT_EQ(a->Text(0, 1), b->Text(0, 1));
   EXPECT_EQ(b->Text(0, 1), c->Text(0, 1));
 
-  SuspendAt(*c, 14000);
-  shared.allStopTick = 17000;
-  shared.allStopStamp = kFileTimeUnixEpoch + 3607ULL * 10000000ULL;
+  SuspendAt(*c, 14000, "0000:00:04.00");
+  const SharedInstant stop{17000, kFileTimeUnixEpoch + 3607ULL * 10000000ULL};
   clock = kFileTimeUnixEpoch;  // the own clock differs; the shared stamp must be used
-  for (Window* w : {a.get(), b.get(), c.get()}) w->engine.StopRunShared();
+  for (Window* w : {a.get(), b.get(), c.get()}) w->engine.StopRunShared(stop);
 
   for (Window* w : {a.get(), b.get()}) {
     EXPECT_EQ(w->Text(0, 4), "0:00:07.000");
@@ -209,15 +219,12 @@ TEST_F(EngineTest, AllWindowStopGivesOneEndTickAndSuspendedWindowsEndAtTheirSusp
 TEST_F(EngineTest, AllWindowLapReachingTheLimitStopsAtTheLapInstant) {
   auto w = NewWindow();
   w->host.lapCountText = "2";
-  shared.allStartTick = 0;
-  ASSERT_TRUE(w->engine.StartRunShared(StartKind::AllWindows));
+  ASSERT_TRUE(w->engine.StartRunShared(StartKind::AllWindows, {0, kFileTimeUnixEpoch}));
   AwaitRunRow(*w);
-  shared.allLapTick = 1500;
   ticks.Set(9999);
-  w->engine.LapShared();
+  w->engine.LapShared({1500, kFileTimeUnixEpoch});
   ui.PumpUntil([&] { return w->record.RowCount() == 2; });
-  shared.allLapTick = 2500;
-  w->engine.LapShared();
+  w->engine.LapShared({2500, kFileTimeUnixEpoch});
   EXPECT_FALSE(w->engine.IsRunning());
   EXPECT_EQ(w->Text(0, 4), "0:00:01.500");
   EXPECT_EQ(w->Text(1, 4), "0:00:01.000");
@@ -225,11 +232,9 @@ TEST_F(EngineTest, AllWindowLapReachingTheLimitStopsAtTheLapInstant) {
 
 TEST_F(EngineTest, CloseAfterAnEarlierAllWindowStopEndsAtTheMomentOfClosing) {
   auto w = NewWindow();
-  shared.allStartTick = 0;
-  ASSERT_TRUE(w->engine.StartRunShared(StartKind::AllWindows));
+  ASSERT_TRUE(w->engine.StartRunShared(StartKind::AllWindows, {0, kFileTimeUnixEpoch}));
   AwaitRunRow(*w);
-  shared.allStopTick = 1000;
-  w->engine.StopRunShared();
+  w->engine.StopRunShared({1000, kFileTimeUnixEpoch});
 
   ticks.Set(5000);
   ASSERT_TRUE(w->engine.StartRun());
@@ -245,11 +250,10 @@ TEST_F(EngineTest, ResumeWithTheAllStartTick) {
   ticks.Set(0);
   ASSERT_TRUE(w->engine.StartRun());
   AwaitRunRow(*w);
-  SuspendAt(*w, 2000);
-  shared.allStartTick = 7000;
+  SuspendAt(*w, 2000, "0000:00:02.00");
   ticks.Set(50000);
-  EXPECT_FALSE(w->engine.StartRunShared(StartKind::AllWindows)) << "a resume is no new run";
-  ui.PumpUntil([&] { return w->engine.State() == RunStateKind::Running; });
+  EXPECT_FALSE(w->engine.StartRunShared(StartKind::AllWindows, {7000, kFileTimeUnixEpoch})) << "a resume is no new run";
+  EXPECT_EQ(w->engine.State(), RunStateKind::Running);
   ticks.Set(8000);
   w->engine.StopRun();
   EXPECT_EQ(w->Text(0, 4), "0:00:03.000");
@@ -284,7 +288,7 @@ TEST_F(EngineTest, CommandsDuringTheStopWaitAreIgnored) {
   w->host.onElapsedText = [&] {
     if (!stopping || !w->engine.IsRunning()) return;
     w->engine.StopRun();
-    w->engine.StopRunShared();
+    w->engine.StopRunShared({1000, kFileTimeUnixEpoch});
     w->engine.EndRunForClose();
     w->engine.RequestLap();
   };
@@ -301,7 +305,7 @@ TEST_F(EngineTest, CommandsDuringTheStopWaitAreIgnored) {
   EXPECT_FALSE(startedDuringWait);
   EXPECT_EQ(w->host.finished, 1);
   EXPECT_EQ(w->host.stopped, 1);
-  EXPECT_EQ(w->host.states, (std::vector<int>{kRunStateRunning, kRunStateStopped}));
+  EXPECT_EQ(w->host.states, (std::vector<RunStateKind>{RunStateKind::Running, RunStateKind::Idle}));
   EXPECT_EQ(w->record.RowCount(), 1);
   // Once the stop is complete, a new run starts normally.
   w->host.onRunFinished = nullptr;

@@ -9,20 +9,17 @@
 #include "core/app/app_settings.h"
 #include "core/measure/engine.h"
 #include "core/measure/lap_record.h"
-#include "queue_dispatcher.h"
+#include "support/queue_dispatcher.h"
 
 namespace kronlet {
 namespace {
 
 class SilentHost final : public IEngineHost {
  public:
-  void ShowRunState(int) override {}
+  void ShowRunState(RunStateKind) override {}
   void SetHistoryToolsEnabled(bool) override {}
   void SetLapCountFieldEnabled(bool) override {}
   std::string LapCountFieldText() override { return ""; }
-  void SetElapsedText(const std::string&) override {}
-  void SetLapText(const std::string&) override {}
-  void RefreshMiniDisplay() override {}
   void EndEventMeasurement() override {}
   void Beep(BeepKind) override {}
   void NotifyRunStarted() override {}
@@ -32,8 +29,8 @@ class SilentHost final : public IEngineHost {
 };
 
 struct Window {
-  Window(const AppSettings& settings, IUiDispatcher& ui, SharedTicks& shared)
-      : record(settings, 0, 0), engine(record, host, ui, settings, shared, SystemTicks()) {}
+  Window(const AppSettings& settings, IUiDispatcher& ui)
+      : record(settings, 0, 0), engine(record, host, ui, settings, SystemTicks()) {}
   SilentHost host;
   CLapRecord record;
   CStopwatchEngine engine;
@@ -41,10 +38,10 @@ struct Window {
 
 TEST(EngineWindows, TwentyWindowsShareStartLapSuspendAndStop) {
   AppSettings settings;
-  testing::QueueDispatcher ui;
-  SharedTicks shared;
+  test_support::QueueDispatcher ui;
   std::vector<std::unique_ptr<Window>> windows;
-  for (int i = 0; i < 20; ++i) windows.push_back(std::make_unique<Window>(settings, ui, shared));
+  for (int i = 0; i < 20; ++i) windows.push_back(std::make_unique<Window>(settings, ui));
+  const auto now = [] { return SharedInstant{SystemTicks().Now(), SystemTimeAsFileTime()}; };
   const auto allRows = [&](int rows) {
     ui.PumpUntil([&] {
       for (const auto& w : windows) {
@@ -54,34 +51,32 @@ TEST(EngineWindows, TwentyWindowsShareStartLapSuspendAndStop) {
     });
   };
 
-  shared.allStartTick = SystemTicks().Now();
-  shared.allStartStamp = SystemTimeAsFileTime();
-  for (auto& w : windows) ASSERT_TRUE(w->engine.StartRunShared(StartKind::AllWindows));
+  const SharedInstant start = now();
+  for (auto& w : windows) ASSERT_TRUE(w->engine.StartRunShared(StartKind::AllWindows, start));
   allRows(1);
 
   constexpr int kLaps = 5;
   for (int lap = 1; lap <= kLaps; ++lap) {
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    shared.allLapTick = SystemTicks().Now();
-    for (auto& w : windows) w->engine.LapShared();
+    const SharedInstant lapAt = now();
+    for (auto& w : windows) w->engine.LapShared(lapAt);
     allRows(lap + 1);
   }
 
-  shared.allSuspendTick = SystemTicks().Now();
-  for (auto& w : windows) w->engine.SuspendShared();
+  const SharedInstant suspendAt = now();
+  for (auto& w : windows) w->engine.SuspendShared(suspendAt);
   ui.PumpUntil([&] {
     for (const auto& w : windows) {
       if (w->engine.State() != RunStateKind::Suspended) return false;
     }
     return true;
   });
-  shared.allStartTick = SystemTicks().Now();
-  for (auto& w : windows) EXPECT_FALSE(w->engine.StartRunShared(StartKind::AllWindows));
+  const SharedInstant resumeAt = now();
+  for (auto& w : windows) EXPECT_FALSE(w->engine.StartRunShared(StartKind::AllWindows, resumeAt));
   // Half the windows stop on their own, the rest by the all-window stop.
   for (std::size_t i = 0; i < windows.size(); i += 2) windows[i]->engine.StopRun();
-  shared.allStopTick = SystemTicks().Now();
-  shared.allStopStamp = SystemTimeAsFileTime();
-  for (auto& w : windows) w->engine.StopRunShared();
+  const SharedInstant stopAt = now();
+  for (auto& w : windows) w->engine.StopRunShared(stopAt);
 
   const Window& first = *windows.front();
   for (const auto& w : windows) {

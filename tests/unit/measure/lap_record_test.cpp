@@ -302,6 +302,33 @@ TEST_F(LapRecordTest, RecalculationSkipsUnmeasuredRows) {
   EXPECT_EQ(record.Row(3).texts[kColumnAverage], "0:00:01.000");
 }
 
+// Laps are 32-bit, but their sums are not: laps of 4 000 000, 1 000 000, 3 000 000 and 2 000 000 s add
+// up far past 2^32 ms, and splits, averages and the status-bar texts show the full hours.
+TEST_F(LapRecordTest, SumsOfLapsGoPastTheRangeOfOneLap) {
+  const struct {
+    std::int32_t excMaxMin;
+    std::vector<std::string> averages;
+  } cases[] = {
+      {0, {"1111:06:40.000", "694:26:40.000", "740:44:26.667", "694:26:40.000"}},
+      // The third: (8e9 - 1e9 - 4e9) / 1; the fourth: (10e9 - 1e9 - 4e9) / 2.
+      {1, {"1111:06:40.000", "694:26:40.000", "833:20:00.000", "694:26:40.000"}},
+  };
+  for (const auto& c : cases) {
+    settings_.lap.excMaxMin = c.excMaxMin;
+    CLapRecord& record = Make(0);
+    for (const TimeMs lap : {4'000'000'000u, 1'000'000'000u, 3'000'000'000u, 2'000'000'000u}) {
+      record.AddLapRow("lap", CLapData(lap), true);
+    }
+    record.Recalculate();
+    EXPECT_THAT(Column(record, kColumnSplit),
+                ElementsAre("1111:06:40.000", "1388:53:20.000", "2222:13:20.000", "2777:46:40.000"))
+        << "EXCMAXMIN " << c.excMaxMin;
+    EXPECT_THAT(Column(record, kColumnAverage), ElementsAreArray(c.averages)) << "EXCMAXMIN " << c.excMaxMin;
+    EXPECT_EQ(record.SelectionTotal({0, 1, 2, 3}), "2777:46:40.000");
+    EXPECT_EQ(record.SelectionMean({0, 1, 2, 3}), "0694:26:40.000");
+  }
+}
+
 TEST_F(LapRecordTest, OutOfRangePrecisionLeavesTimeColumns) {
   CLapRecord& record = Make(4);
   record.AddLapRow("a", CLapData(1000), true);

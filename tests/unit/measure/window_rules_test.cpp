@@ -20,39 +20,39 @@ TEST(MeasurementCommandEnabled, RunCommandsFollowTheRunState) {
   for (const auto& c : cases) {
     MeasurementWindowState s;
     s.run = c.run;
-    EXPECT_EQ(MeasurementCommandEnabled(kCmdStart, s), c.start);
-    EXPECT_EQ(MeasurementCommandEnabled(kCmdLap, s), c.lap);
-    EXPECT_EQ(MeasurementCommandEnabled(kCmdSuspend, s), c.suspend);
-    EXPECT_EQ(MeasurementCommandEnabled(kCmdStop, s), c.stop);
-    EXPECT_EQ(MeasurementCommandEnabled(kCmdClear, s), c.clear);
+    EXPECT_EQ(MeasurementCommandEnabled(CommandId::Start, s), c.start);
+    EXPECT_EQ(MeasurementCommandEnabled(CommandId::Lap, s), c.lap);
+    EXPECT_EQ(MeasurementCommandEnabled(CommandId::Suspend, s), c.suspend);
+    EXPECT_EQ(MeasurementCommandEnabled(CommandId::Stop, s), c.stop);
+    EXPECT_EQ(MeasurementCommandEnabled(CommandId::Clear, s), c.clear);
   }
-  EXPECT_FALSE(MeasurementCommandEnabled(kCmdAbout, MeasurementWindowState{}).has_value());
+  EXPECT_FALSE(MeasurementCommandEnabled(CommandId::About, MeasurementWindowState{}).has_value());
 }
 
 TEST(MeasurementCommandEnabled, RowCommands) {
   MeasurementWindowState s;
-  EXPECT_EQ(MeasurementCommandEnabled(kCmdRecalculate, s), false) << "no rows, nothing to recalculate";
-  EXPECT_EQ(MeasurementCommandEnabled(kCmdStartFromHere, s), false);
-  EXPECT_EQ(MeasurementCommandEnabled(kCmdPrint, s), false) << "no checked row";
+  EXPECT_EQ(MeasurementCommandEnabled(CommandId::Recalculate, s), false) << "no rows, nothing to recalculate";
+  EXPECT_EQ(MeasurementCommandEnabled(CommandId::StartFromHere, s), false);
+  EXPECT_EQ(MeasurementCommandEnabled(CommandId::Print, s), false) << "no checked row";
   s.rowCount = 3;
   s.selectedCount = 1;
   s.hasFocusedSelectedRow = true;
   s.anyRowChecked = true;
-  EXPECT_EQ(MeasurementCommandEnabled(kCmdRecalculate, s), true);
-  EXPECT_EQ(MeasurementCommandEnabled(kCmdStartFromHere, s), true);
-  EXPECT_EQ(MeasurementCommandEnabled(kCmdDeleteLap, s), true);
-  EXPECT_EQ(MeasurementCommandEnabled(kCmdPrint, s), true);
+  EXPECT_EQ(MeasurementCommandEnabled(CommandId::Recalculate, s), true);
+  EXPECT_EQ(MeasurementCommandEnabled(CommandId::StartFromHere, s), true);
+  EXPECT_EQ(MeasurementCommandEnabled(CommandId::DeleteLap, s), true);
+  EXPECT_EQ(MeasurementCommandEnabled(CommandId::Print, s), true);
 
   s.run = RunStateKind::Running;
-  EXPECT_EQ(MeasurementCommandEnabled(kCmdRecalculate, s), true) << "also during a run";
-  EXPECT_EQ(MeasurementCommandEnabled(kCmdDeleteLap, s), false);
-  EXPECT_EQ(MeasurementCommandEnabled(kCmdPrint, s), false);
-  EXPECT_EQ(MeasurementCommandEnabled(kCmdEditLapTime, s), true) << "another row than the running one";
+  EXPECT_EQ(MeasurementCommandEnabled(CommandId::Recalculate, s), true) << "also during a run";
+  EXPECT_EQ(MeasurementCommandEnabled(CommandId::DeleteLap, s), false);
+  EXPECT_EQ(MeasurementCommandEnabled(CommandId::Print, s), false);
+  EXPECT_EQ(MeasurementCommandEnabled(CommandId::EditLapTime, s), true) << "another row than the running one";
   s.focusedRowIsRunning = true;
-  EXPECT_EQ(MeasurementCommandEnabled(kCmdEditLapTime, s), false) << "never the running row";
-  EXPECT_EQ(MeasurementCommandEnabled(kCmdEditClockTime, s), false);
+  EXPECT_EQ(MeasurementCommandEnabled(CommandId::EditLapTime, s), false) << "never the running row";
+  EXPECT_EQ(MeasurementCommandEnabled(CommandId::EditClockTime, s), false);
   s.editingName = true;
-  EXPECT_EQ(MeasurementCommandEnabled(kCmdDeleteLap, s), true) << "Delete works inside the name editor";
+  EXPECT_EQ(MeasurementCommandEnabled(CommandId::DeleteLap, s), true) << "Delete works inside the name editor";
 }
 
 TEST(DecideStartSuspendKey, SeparateAndSharedKeys) {

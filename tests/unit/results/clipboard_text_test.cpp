@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,22 +159,30 @@ TEST_F(ClipboardPasteTest, LapTextsAreReadAtTheTargetPrecision) {
     const char* what;
     std::string line;
     LapPrecision precision;
-    TimeMs value;
+    std::optional<TimeMs> value;  // none: the row is named only
     std::string lapText;
   };
   const Case cases[] = {
       {"finer lap truncated to tenths", "a\t\t\t\t0:01:05.678\t\t1\n", 2, 65600, "0:01:05.6"},
       {"same precision kept", "a\t\t\t\t0:01:05.678\t\t1\n", 0, 65678, "0:01:05.678"},
-      {"unreadable lap counts as 0 ms", "a\t\t\t\tlap?\t\t1\n", 0, 0, "0:00:00.000"},
       {"longest time", "a\t\t\t\t1193:02:47.295\t\t1\n", 0, kMaxTimeMs, "1193:02:47.295"},
+      // Texts that are no time make no lap, as in a result file.
+      {"unreadable lap", "a\t09:00:00\t09:00:01\t\tlap?\t\t1\n", 0, std::nullopt, ""},
+      {"negative lap", "a\t\t\t\t-0:00:01.000\t\t1\n", 0, std::nullopt, ""},
+      {"lap beyond 32 bits", "a\t\t\t\t99999999:99:99.999\t\t1\n", 0, std::nullopt, ""},
   };
   for (const Case& c : cases) {
     auto record = Record(c.precision);
     ReplaceWithClipboardLaps(*record, ParsePrivateLapText(c.line), true);
     ASSERT_EQ(record->RowCount(), 1) << c.what;
-    EXPECT_TRUE(record->Row(0).data.IsMeasured()) << c.what;
-    EXPECT_EQ(record->Row(0).data.Value(), c.value) << c.what;
-    EXPECT_EQ(record->Row(0).texts[kColumnLap], c.lapText) << c.what;
+    const LapRow& row = record->Row(0);
+    EXPECT_EQ(row.data.IsMeasured(), c.value.has_value()) << c.what;
+    if (c.value) {
+      EXPECT_EQ(row.data.Value(), *c.value) << c.what;
+    } else {
+      EXPECT_EQ(row.texts, (std::array<std::string, kLapColumnCount>{"a", "", "", "", "", ""})) << c.what;
+    }
+    EXPECT_EQ(row.texts[kColumnLap], c.lapText) << c.what;
   }
 }
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <random>
 
-#include "../app/temp_dir.h"
+#include "support/temp_dir.h"
 #include "core/app/text_encoding.h"
 
 namespace kronlet {
@@ -14,8 +14,8 @@ namespace {
 
 constexpr const char* kReplacementChar = "\xEF\xBF\xBD";  // U+FFFD
 
-using testing::ReadBytes;
-using testing::WriteBytes;
+using test_support::ReadBytes;
+using test_support::WriteBytes;
 
 LapRow MakeRow(std::array<std::string, kLapColumnCount> texts) {
   LapRow row;
@@ -42,25 +42,41 @@ TEST(CsvLine, FieldsTimesAndLapValue) {
       {"a,b,c,d,0:00:02.5", {"a", "b", "c", "d", "0:00:02.500", ""}, true, 2500},
       // Six and more: the last five fields, the name whole with its commas.
       {"ラップ1,12:00:00,12:01:05,0:01:05.123,0:01:05.123,0:01:05.123",
-       {"ラップ1", "12:00:00", "12:01:05", "0:01:05.123", "0:01:05.123", "0:01:05.123"}, true, 65123},
+       {"ラップ1", "12:00:00", "12:01:05", "0:01:05.123", "0:01:05.123", "0:01:05.123"},
+       true,
+       65123},
       {"a,b,12:00:00,12:01:00,0:01:00.000,0:01:00.000,0:01:00.000",
-       {"a,b", "12:00:00", "12:01:00", "0:01:00.000", "0:01:00.000", "0:01:00.000"}, true, 60000},
-      {",a,,b,1,2,3,4,5", {",a,,b", "1", "2", "3", "4", "5"}, true, 0},
+       {"a,b", "12:00:00", "12:01:00", "0:01:00.000", "0:01:00.000", "0:01:00.000"},
+       true,
+       60000},
+      {",a,,b,1,2,3,4,5", {",a,,b", "1", "2", "3", "4", "5"}, false, 0},
       // Short fractions are padded to three digits.
       {"n,,,0:01:05.5,0:01:05.5,0:01:05.5", {"n", "", "", "0:01:05.500", "0:01:05.500", "0:01:05.500"}, true, 65500},
       {"n,,,,0:01:05.05,", {"n", "", "", "", "0:01:05.050", ""}, true, 65050},
       {"n,,,,0:01:05.,", {"n", "", "", "", "0:01:05.000", ""}, true, 65000},
       // A fraction ends at a second "."; what follows it goes.
       {"n,,,,1:00:00.5.7,", {"n", "", "", "", "1:00:00.500", ""}, true, 3600500},
-      // Longer fractions stay as they are (and count for nothing beyond three digits).
-      {"n,,,,0:00:01.1234,", {"n", "", "", "", "0:00:01.1234", ""}, true, 1000},
-      {"n,,,,0:00:01.ア,", {"n", "", "", "", "0:00:01.ア00", ""}, true, 1000},
+      // Longer fractions stay as they are; finer than milliseconds, they are no lap time.
+      {"n,,,,0:00:01.1234,", {"n", "", "", "", "0:00:01.1234", ""}, false, 0},
+      {"n,,,,0:00:01.ア,", {"n", "", "", "", "0:00:01.ア00", ""}, false, 0},
       // Whole seconds are kept and read as such.
       {"n,,,0:01:05,0:01:05,0:01:05", {"n", "", "", "0:01:05", "0:01:05", "0:01:05"}, true, 65000},
       {"n,,,1193:02:47,1193:02:47,", {"n", "", "", "1193:02:47", "1193:02:47", ""}, true, 4294967000u},
-      // No lap text: the row stays unmeasured, whatever the other columns hold.
+      {"n,,,,1193:02:47.295,", {"n", "", "", "", "1193:02:47.295", ""}, true, 4294967295u},
+      // No lap text, or one that is not a time: the row stays unmeasured, whatever the other columns
+      // hold, and its texts stay as read.
       {"n,09:00:00,09:00:01,0:00:01.000,,0:00:01.000",
-       {"n", "09:00:00", "09:00:01", "0:00:01.000", "", "0:00:01.000"}, false, 0},
+       {"n", "09:00:00", "09:00:01", "0:00:01.000", "", "0:00:01.000"},
+       false,
+       0},
+      {"n,,,0:00:01.000,-0:00:01.000,", {"n", "", "", "0:00:01.000", "-0:00:01.000", ""}, false, 0},
+      {"n,,,,ww,", {"n", "", "", "", "ww", ""}, false, 0},
+      {"n,,,,.000,", {"n", "", "", "", ".000", ""}, false, 0},
+      {"n,,,,.5,", {"n", "", "", "", ".500", ""}, false, 0},
+      {"n,,,,99999999:99:99.999,", {"n", "", "", "", "99999999:99:99.999", ""}, false, 0},
+      {"n,,,,1193:02:47.296,", {"n", "", "", "", "1193:02:47.296", ""}, false, 0},
+      {"n,,,,0:75:00.000,", {"n", "", "", "", "0:75:00.000", ""}, false, 0},
+      {"n,,,,12:34,", {"n", "", "", "", "12:34", ""}, false, 0},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.line);
@@ -101,6 +117,14 @@ TEST(CsvParser, LineEndsAndDecoding) {
       // Bytes that are not code page 932 become U+FFFD and never swallow a line end.
       {"\x81\r\nabc\x81\n", {kReplacementChar, std::string("abc") + kReplacementChar}},
       {std::string("\xFF,1\0z", 5), {kReplacementChar}},
+      // A spreadsheet's UTF-8 file starts with the byte order mark; without it, code page 932.
+      {"\xEF\xBB\xBF\xE3\x83\xA9\xE3\x83\x83\xE3\x83\x97\x31\r\n\xE2\x91\xA0\r\n", {"ラップ1", "①"}},
+      {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBB\xBF\r\n", {""}},
+      {"\xEF\xBB\xBF\x83\x89\xFF\n", {std::string(kReplacementChar) + kReplacementChar + kReplacementChar}},
+      {"\xEF\xBB\xBF\xEF\xBB\xBFx\n", {"\uFEFFx"}},             // only the first mark is no text
+      {"\xEF\xBBx\n", {std::string(kReplacementChar) + "ｻx"}},  // no mark: code page 932
+      {"\xE3\x83\xA9\n", {"繝ｩ"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
@@ -111,20 +135,28 @@ TEST(CsvParser, LineEndsAndDecoding) {
 }
 
 TEST(CsvParser, PiecesOfAnySizeGiveTheSameRows) {
-  const std::string bytes =
+  const std::string contents[] = {
       "\x83\x89\x83\x62\x83\x76\x31,12:00:00,12:01:05,0:01:05.1,0:01:05.1,0:01:05.1\r\n"
-      "a,b,\x87\x40,c,d,e,f\r\n\r\nlast\x81";
-  const std::vector<LapRow> whole = ParseCsv(bytes, true);
-  ASSERT_EQ(whole.size(), 4u);
-  for (std::size_t piece = 1; piece <= 7; ++piece) {
-    CsvParser parser(true);
-    for (std::size_t at = 0; at < bytes.size(); at += piece) {
-      parser.Feed(std::string_view(bytes).substr(at, piece));
-    }
-    parser.Finish();
-    ASSERT_EQ(parser.Rows().size(), whole.size());
-    for (std::size_t r = 0; r < whole.size(); ++r) {
-      EXPECT_EQ(parser.Rows()[r].texts, whole[r].texts) << "piece " << piece << " row " << r;
+      "a,b,\x87\x40,c,d,e,f\r\n\r\nlast\x81",
+      // UTF-8 with its byte order mark, which may itself arrive in pieces.
+      "\xEF\xBB\xBF\xE3\x83\xA9\xE3\x83\x83\xE3\x83\x97\x31,12:00:00,12:01:05,0:01:05.1,0:01:05.1,0:01:05.1\r\n"
+      "a,b,\xE2\x91\xA0,c,d,e,f\r\n\r\nlast\xE3\x83",
+  };
+  for (const std::string& bytes : contents) {
+    const std::vector<LapRow> whole = ParseCsv(bytes, true);
+    ASSERT_EQ(whole.size(), 4u);
+    EXPECT_EQ(whole[0].texts[kColumnName], "ラップ1");
+    EXPECT_EQ(whole[1].texts[kColumnStart], "①");
+    for (std::size_t piece = 1; piece <= 7; ++piece) {
+      CsvParser parser(true);
+      for (std::size_t at = 0; at < bytes.size(); at += piece) {
+        parser.Feed(std::string_view(bytes).substr(at, piece));
+      }
+      parser.Finish();
+      ASSERT_EQ(parser.Rows().size(), whole.size());
+      for (std::size_t r = 0; r < whole.size(); ++r) {
+        EXPECT_EQ(parser.Rows()[r].texts, whole[r].texts) << "piece " << piece << " row " << r;
+      }
     }
   }
 }
@@ -139,7 +171,7 @@ TEST(CsvParser, BinaryJunkFollowsTheLineRules) {
   EXPECT_EQ(rows.size(), lineFeeds + (bytes.back() != '\n' ? 1 : 0));
   for (const LapRow& row : rows) {
     for (const std::string& text : row.texts) ASSERT_TRUE(IsValidUtf8(text));
-    EXPECT_EQ(row.data.IsMeasured(), !row.texts[kColumnLap].empty());
+    EXPECT_EQ(row.data.IsMeasured(), ParseLapTimeText(row.texts[kColumnLap]).has_value());
   }
 }
 
@@ -157,7 +189,7 @@ TEST(CsvParser, LineOfMegabytes) {
 class CsvFileTest : public ::testing::Test {
  protected:
   std::filesystem::path File(const char* name) const { return dir_.path() / name; }
-  testing::TempDir dir_;
+  test_support::TempDir dir_;
 };
 
 TEST_F(CsvFileTest, FilesThatCannotBeRead) {
@@ -180,7 +212,7 @@ TEST_F(CsvFileTest, FilesThatCannotBeRead) {
 }
 
 TEST_F(CsvFileTest, FileWithoutReadPermission) {
-  if (testing::RunningAsRoot()) GTEST_SKIP() << "root reads every file";
+  if (test_support::RunningAsRoot()) GTEST_SKIP() << "root reads every file";
   WriteBytes(File("secret.csv"), "a\r\n");
   ::chmod(File("secret.csv").c_str(), 0200);
   const CsvReadResult result = ReadCsvFile(File("secret.csv"), true);
@@ -291,6 +323,26 @@ TEST_F(CsvFileTest, ProgramFileRoundTripsByteForByte) {
   EXPECT_EQ(read.rows[2].texts[kColumnName], "a,b,c");
   EXPECT_EQ(read.rows[3].data.Value(), 2000u);
   EXPECT_FALSE(read.rows[4].data.IsMeasured());
+}
+
+// A file saved as "UTF-8" by a spreadsheet program opens with its Japanese intact and is saved back
+// in code page 932 like any other.
+TEST_F(CsvFileTest, Utf8FileWithByteOrderMarkOpensAndSavesInCodePage932) {
+  WriteBytes(File("sheet.csv"),
+             "\xEF\xBB\xBFラップ1,12:00:00,12:01:05,0:01:05.123,0:01:05.123,0:01:05.123\r\n"
+             "区間②,12:01:05,12:02:00,0:02:00.5,0:00:54.9,0:01:00.25\r\n");
+  const CsvReadResult read = ReadCsvFile(File("sheet.csv"), true);
+  ASSERT_EQ(read.status, CsvReadStatus::Ok);
+  ASSERT_EQ(read.rows.size(), 2u);
+  EXPECT_EQ(read.rows[0].texts[kColumnName], "ラップ1");
+  EXPECT_EQ(read.rows[1].texts, (std::array<std::string, kLapColumnCount>{
+                                    "区間②", "12:01:05", "12:02:00", "0:02:00.500", "0:00:54.900", "0:01:00.250"}));
+  EXPECT_EQ(read.rows[1].data.Value(), 54900u);
+
+  ASSERT_TRUE(WriteCsvFile(File("saved.csv"), LapRows(read.rows.begin(), read.rows.end()), kLogicalColumnOrder).ok());
+  EXPECT_EQ(ReadBytes(File("saved.csv")),
+            "\x83\x89\x83\x62\x83\x76\x31,12:00:00,12:01:05,0:01:05.123,0:01:05.123,0:01:05.123\r\n"
+            "\x8B\xE6\x8A\xD4\x87\x41,12:01:05,12:02:00,0:02:00.500,0:00:54.900,0:01:00.250\r\n");
 }
 
 TEST_F(CsvFileTest, WritingReplacesOrFailsWithoutHarm) {

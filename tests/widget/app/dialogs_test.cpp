@@ -10,7 +10,7 @@
 
 #include "core/app/commands.h"
 #include "core/app/texts.h"
-#include "url_recorder.h"
+#include "support/url_recorder.h"
 #include "widgets/app/about_dlg.h"
 #include "widgets/app/program_version.h"
 #include "widgets/common/end_confirm_dlg.h"

@@ -47,8 +47,8 @@ TEST(Images, CommandsShowThePictureOfTheirIndex) {
     EXPECT_GT(OpaquePixels(expected), 20) << info.id;
   }
   // The tray and tab start is the same picture as the start command.
-  EXPECT_EQ(Pixels(PopupStripImage(PopupImageIndex(kCmdTrayStart))),
-            Pixels(CommandStripImage(CommandImageIndex(kCmdStart))));
+  EXPECT_EQ(Pixels(PopupStripImage(PopupImageIndex(CommandId::TrayStart))),
+            Pixels(CommandStripImage(CommandImageIndex(CommandId::Start))));
 }
 
 TEST(Images, MeasureButtonsHaveGreyedVariants) {

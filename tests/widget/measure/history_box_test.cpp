@@ -14,7 +14,7 @@
 
 #include "core/app/commands.h"
 #include "core/app/settings_store.h"
-#include "process_until.h"
+#include "support/main_frame_fixture.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/measure/child_frame.h"
 #include "widgets/measure/digital_display.h"
@@ -24,7 +24,7 @@
 namespace kronlet {
 namespace {
 
-using widget_test::ProcessUntil;
+using test_support::ProcessUntil;
 
 // What the window shows after a run: its rows and both displays.
 struct Shown {
@@ -33,17 +33,14 @@ struct Shown {
   QString lap;
 };
 
-class HistoryBoxTest : public ::testing::Test {
+class HistoryBoxTest : public test_support::MainFrameFixture {
  protected:
-  HistoryBoxTest() : store_((dir_.path() + QStringLiteral("/Kronlet.ini")).toStdString()) {}
-
   // The main window with one measurement window, created with the settings as they are now.
   CChildFrame2& Window() {
     if (!frame_) {
-      frame_ = std::make_unique<CMainFrame>(settings_, store_);
-      frame_->resize(1000, 600);
+      Frame().resize(1000, 600);
       frame_->show();
-      frame_->OnCommand(kCmdNew);
+      frame_->OnCommand(CommandId::New);
       window_ = static_cast<CChildFrame2*>(frame_->MeasurementWindowsInVisitOrder().at(0));
       EXPECT_TRUE(QTest::qWaitForWindowExposed(window_));
     }
@@ -55,9 +52,9 @@ class HistoryBoxTest : public ::testing::Test {
   QString DisplayText(const char* name) {
     return Bar().findChild<CDigitalBtn2*>(QString::fromLatin1(name))->Text();
   }
-  QToolButton* ButtonOf(int command) {
+  QToolButton* ButtonOf(CommandId command) {
     for (QToolButton* button : Bar().findChildren<QToolButton*>())
-      if (button->defaultAction() && button->defaultAction()->data().toInt() == command) return button;
+      if (button->defaultAction() && button->defaultAction()->data().toInt() == CommandNumber(command)) return button;
     ADD_FAILURE() << "no button for " << command;
     return nullptr;
   }
@@ -66,18 +63,18 @@ class HistoryBoxTest : public ::testing::Test {
   // One run with `laps` laps, so it leaves laps + 1 rows; returns what the window shows at its end.
   Shown Run(int laps) {
     CLapRecord& record = Window().Record();
-    Window().OnCommand(kCmdStart);
+    Window().OnCommand(CommandId::Start);
     ProcessUntil([&] { return record.RowCount() > 0 && record.Row(0).running; });
     EXPECT_FALSE(Box().isEnabled()) << "no history while measuring";
-    for (int command : {kCmdDeleteHistory, kCmdExcelAllHistory, kCmdPrintAllHistory})
+    for (CommandId command : {CommandId::DeleteHistory, CommandId::ExcelAllHistory, CommandId::PrintAllHistory})
       EXPECT_FALSE(ButtonOf(command)->isEnabled()) << command;
     for (int lap = 1; lap <= laps; ++lap) {
       std::this_thread::sleep_for(std::chrono::milliseconds(12));
-      Window().OnCommand(kCmdLap);
+      Window().OnCommand(CommandId::Lap);
       ProcessUntil([&] { return record.RowCount() > lap && record.Row(lap).running; });
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(12));
-    Window().OnCommand(kCmdStop);
+    Window().OnCommand(CommandId::Stop);
     EXPECT_EQ(Window().State(), RunStateKind::Idle);
     return Current();
   }
@@ -116,7 +113,7 @@ class HistoryBoxTest : public ::testing::Test {
   }
   // Clicks the delete button, holding Ctrl while clicking when asked.
   void DeleteClick(bool withCtrl = false) {
-    QToolButton* button = ButtonOf(kCmdDeleteHistory);
+    QToolButton* button = ButtonOf(CommandId::DeleteHistory);
     if (!withCtrl) {
       QTest::mouseClick(button, Qt::LeftButton);
       return;
@@ -127,14 +124,13 @@ class HistoryBoxTest : public ::testing::Test {
   }
   void ExpectTools(bool box, bool buttons) {
     EXPECT_EQ(Box().isEnabled(), box);
-    for (int command : {kCmdDeleteHistory, kCmdExcelAllHistory, kCmdPrintAllHistory})
-      EXPECT_EQ(ButtonOf(command)->isEnabled(), buttons) << command;
+    EXPECT_EQ(ButtonOf(CommandId::DeleteHistory)->isEnabled(), buttons);
+    // Printing and workbook export of the history are features of a later version: their buttons
+    // stay grey whatever the history holds.
+    for (CommandId command : {CommandId::ExcelAllHistory, CommandId::PrintAllHistory})
+      EXPECT_FALSE(ButtonOf(command)->isEnabled()) << command;
   }
 
-  QTemporaryDir dir_;
-  SettingsStore store_;
-  AppSettings settings_;
-  std::unique_ptr<CMainFrame> frame_;
   CChildFrame2* window_ = nullptr;
 };
 

@@ -45,13 +45,13 @@ class LapDlgBarTest : public ::testing::Test {
   QLineEdit* LapCount() const { return Child<QLineEdit>("lapCount"); }
   CHistoryComboBox* HistoryBox() const { return Child<CHistoryComboBox>("historyBox"); }
 
-  QAction* Command(int command) const {
+  QAction* Command(CommandId command) const {
     for (QAction* action : bar_->actions())
-      if (action->data().toInt() == command) return action;
+      if (action->data().toInt() == CommandNumber(command)) return action;
     ADD_FAILURE() << "no command " << command;
     return nullptr;
   }
-  QToolButton* ButtonOf(int command) const {
+  QToolButton* ButtonOf(CommandId command) const {
     for (QToolButton* button : bar_->findChildren<QToolButton*>())
       if (button->defaultAction() == Command(command)) return button;
     ADD_FAILURE() << "no button for " << command;
@@ -124,13 +124,13 @@ TEST_F(LapDlgBarTest, StartsWithDisplaysAtZeroAndEverythingOff) {
   EXPECT_TRUE(PathDisplay()->text().isEmpty());
   EXPECT_EQ(bar_->LapCountText(), QString());
   struct Tool {
-    int command;
+    CommandId command;
     const char* tooltip;
   };
-  for (const Tool t : {Tool{kCmdChangeSaveFolder, "保存先の変更"},
-                       Tool{kCmdDeleteHistory, "履歴の削除(Ctrlで全履歴の削除)"},
-                       Tool{kCmdExcelAllHistory, "全履歴のエクセル保存"},
-                       Tool{kCmdPrintAllHistory, "全履歴の印刷"}}) {
+  for (const Tool t : {Tool{CommandId::ChangeSaveFolder, "保存先の変更"},
+                       Tool{CommandId::DeleteHistory, "履歴の削除(Ctrlで全履歴の削除)"},
+                       Tool{CommandId::ExcelAllHistory, "全履歴のエクセル保存"},
+                       Tool{CommandId::PrintAllHistory, "全履歴の印刷"}}) {
     EXPECT_FALSE(Command(t.command)->isEnabled()) << t.command;
     EXPECT_FALSE(ButtonOf(t.command)->isEnabled()) << t.command;
     EXPECT_EQ(Command(t.command)->toolTip(), QString::fromUtf8(t.tooltip));
@@ -149,8 +149,8 @@ TEST_F(LapDlgBarTest, CancellingTheFolderDialogLeavesAutoSaveOff) {
   EXPECT_EQ(lastDialogTitle_, QStringLiteral("フォルダを選択して下さい"));
   EXPECT_FALSE(AutoSaveSwitch()->isChecked());
   EXPECT_FALSE(bar_->IsAutoSaveOn());
-  EXPECT_FALSE(Command(kCmdChangeSaveFolder)->isEnabled());
-  EXPECT_FALSE(ButtonOf(kCmdChangeSaveFolder)->isEnabled());
+  EXPECT_FALSE(Command(CommandId::ChangeSaveFolder)->isEnabled());
+  EXPECT_FALSE(ButtonOf(CommandId::ChangeSaveFolder)->isEnabled());
   EXPECT_FALSE(PathDisplay()->isEnabled());
   EXPECT_TRUE(PathDisplay()->text().isEmpty());
   EXPECT_EQ(bar_->NextAutoSavePath(), QString());
@@ -173,7 +173,7 @@ TEST_F(LapDlgBarTest, AChosenFolderNamesTheFilesWithOneSeparator) {
     EXPECT_EQ(WithFolderDialog(Choose(c.chosen), [&] { ClickAutoSave(); }), 1);
     EXPECT_TRUE(AutoSaveSwitch()->isChecked());
     EXPECT_TRUE(bar_->IsAutoSaveOn());
-    EXPECT_TRUE(ButtonOf(kCmdChangeSaveFolder)->isEnabled());
+    EXPECT_TRUE(ButtonOf(CommandId::ChangeSaveFolder)->isEnabled());
     EXPECT_TRUE(PathDisplay()->isEnabled());
     EXPECT_EQ(PathDisplay()->text(), c.display);
     EXPECT_EQ(bar_->AutoSaveFolder(), c.folder);
@@ -187,13 +187,13 @@ TEST_F(LapDlgBarTest, TickingAgainKeepsTheFolderWithoutAsking) {
 
   EXPECT_EQ(WithFolderDialog(Cancel, [&] { ClickAutoSave(); }), 0);  // off
   EXPECT_FALSE(bar_->IsAutoSaveOn());
-  EXPECT_FALSE(ButtonOf(kCmdChangeSaveFolder)->isEnabled());
+  EXPECT_FALSE(ButtonOf(CommandId::ChangeSaveFolder)->isEnabled());
   EXPECT_FALSE(PathDisplay()->isEnabled());
   EXPECT_EQ(bar_->NextAutoSavePath(), QString());
 
   EXPECT_EQ(WithFolderDialog(Cancel, [&] { ClickAutoSave(); }), 0);  // on again
   EXPECT_TRUE(bar_->IsAutoSaveOn());
-  EXPECT_TRUE(ButtonOf(kCmdChangeSaveFolder)->isEnabled());
+  EXPECT_TRUE(ButtonOf(CommandId::ChangeSaveFolder)->isEnabled());
   EXPECT_EQ(PathDisplay()->text(), path);
   EXPECT_EQ(bar_->NextAutoSavePath(), tmp + QStringLiteral("/ラップタイム1-1.csv"));
   EXPECT_EQ(bar_->NextAutoSavePath(), tmp + QStringLiteral("/ラップタイム1-2.csv"));
@@ -205,13 +205,13 @@ TEST_F(LapDlgBarTest, TheFolderButtonStartsAtTheFolderAndKeepsItOnCancel) {
   const QString second = first + QStringLiteral("/next");
   ASSERT_EQ(WithFolderDialog(Choose(first), [&] { ClickAutoSave(); }), 1);
 
-  EXPECT_EQ(WithFolderDialog(Cancel, [&] { ButtonOf(kCmdChangeSaveFolder)->click(); }), 1);
+  EXPECT_EQ(WithFolderDialog(Cancel, [&] { ButtonOf(CommandId::ChangeSaveFolder)->click(); }), 1);
   EXPECT_EQ(lastDialogStart_, first);
   EXPECT_EQ(bar_->AutoSaveFolder(), first + QStringLiteral("/"));
   EXPECT_TRUE(bar_->IsAutoSaveOn());
 
   title_ = QStringLiteral("予選");
-  EXPECT_EQ(WithFolderDialog(Choose(second), [&] { ButtonOf(kCmdChangeSaveFolder)->click(); }), 1);
+  EXPECT_EQ(WithFolderDialog(Choose(second), [&] { ButtonOf(CommandId::ChangeSaveFolder)->click(); }), 1);
   EXPECT_EQ(PathDisplay()->text(), second + QStringLiteral("/予選-[連番].csv"));
   EXPECT_TRUE(AutoSaveSwitch()->isChecked());
 }
@@ -254,24 +254,38 @@ bool ShowsColour(QToolButton* button) {
 }
 
 TEST_F(LapDlgBarTest, HistoryToolsSwitchTheButtonsAndTheBoxTogether) {
-  const int commands[] = {kCmdDeleteHistory, kCmdExcelAllHistory, kCmdPrintAllHistory};
+  const CommandId commands[] = {CommandId::DeleteHistory, CommandId::ExcelAllHistory, CommandId::PrintAllHistory};
+  bar_->SetHistoryCommandAvailable(CommandId::ExcelAllHistory, true);
+  bar_->SetHistoryCommandAvailable(CommandId::PrintAllHistory, true);
   for (bool on : {true, false, true}) {
     bar_->SetHistoryTools(on);
     EXPECT_EQ(HistoryBox()->isEnabled(), on);
-    for (int command : commands) {
+    for (CommandId command : commands) {
       EXPECT_EQ(ButtonOf(command)->isEnabled(), on) << command;
       EXPECT_EQ(ShowsColour(ButtonOf(command)), on) << command;
     }
   }
   QSignalSpy spy(bar_.get(), &CLapDlgBar2::HistoryCommand);
-  for (int command : {kCmdExcelAllHistory, kCmdPrintAllHistory, kCmdDeleteHistory})
+  for (CommandId command : {CommandId::ExcelAllHistory, CommandId::PrintAllHistory, CommandId::DeleteHistory})
     ButtonOf(command)->click();
   ASSERT_EQ(spy.count(), 2);
-  EXPECT_EQ(spy.at(0).at(0).toInt(), kCmdExcelAllHistory);
-  EXPECT_EQ(spy.at(1).at(0).toInt(), kCmdPrintAllHistory);
+  EXPECT_EQ(spy.at(0).at(0).value<CommandId>(), CommandId::ExcelAllHistory);
+  EXPECT_EQ(spy.at(1).at(0).value<CommandId>(), CommandId::PrintAllHistory);
   // The bar deletes history itself; with the box empty the tools go off.
   EXPECT_FALSE(HistoryBox()->isEnabled());
-  for (int command : commands) EXPECT_FALSE(ButtonOf(command)->isEnabled()) << command;
+  for (CommandId command : commands) EXPECT_FALSE(ButtonOf(command)->isEnabled()) << command;
+}
+
+// A history button whose command cannot run stays grey while the other history tools are on.
+TEST_F(LapDlgBarTest, UnavailableHistoryCommandsStayGrey) {
+  bar_->SetHistoryCommandAvailable(CommandId::PrintAllHistory, true);
+  bar_->SetHistoryTools(true);
+  EXPECT_TRUE(ButtonOf(CommandId::DeleteHistory)->isEnabled());
+  EXPECT_TRUE(ButtonOf(CommandId::PrintAllHistory)->isEnabled());
+  EXPECT_FALSE(ButtonOf(CommandId::ExcelAllHistory)->isEnabled());
+  bar_->SetHistoryCommandAvailable(CommandId::PrintAllHistory, false);
+  EXPECT_FALSE(ButtonOf(CommandId::PrintAllHistory)->isEnabled());
+  EXPECT_TRUE(HistoryBox()->isEnabled());
 }
 
 // Every control lies inside the bar, apart from the others, and wide enough for its text.

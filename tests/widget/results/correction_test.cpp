@@ -16,7 +16,8 @@
 
 #include "core/app/commands.h"
 #include "core/app/settings_store.h"
-#include "process_until.h"
+#include "support/main_frame_fixture.h"
+#include "support/next_dialog.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/measure/child_frame.h"
 #include "widgets/results/cm_edit.h"
@@ -25,22 +26,11 @@
 namespace kronlet {
 namespace {
 
-using widget_test::ProcessUntil;
+using test_support::ProcessUntil;
 
-class CorrectionTest : public ::testing::Test {
+class CorrectionTest : public test_support::MainFrameFixture {
  protected:
-  CorrectionTest() : store_((dir_.path() + QStringLiteral("/Kronlet.ini")).toStdString()) {}
-
-  CMainFrame& Frame() {
-    if (!frame_) {
-      frame_ = std::make_unique<CMainFrame>(settings_, store_);
-      frame_->resize(900, 640);
-      frame_->show();
-      frame_->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
-    }
-    return *frame_;
-  }
+  CMainFrame& Frame() { return frame_ ? *frame_ : ShownFrame(900, 640); }
   // A measurement window with three finished laps of 1, 2 and 3 seconds (recalculated).
   CChildFrame2* WindowWithLaps() {
     CChildFrame2* child = Frame().NewMeasurementWindow();
@@ -71,39 +61,21 @@ class CorrectionTest : public ::testing::Test {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
   }
-  // Runs `answer` on the next modal dialog; opened_ tells whether one came. A timer that never
-  // fired dies with the test.
-  void OnNextDialog(std::function<void(QWidget*)> answer) {
-    opened_ = false;
-    QTimer::singleShot(0, &context_, [this, answer] {
-      QWidget* dialog = QApplication::activeModalWidget();
-      ASSERT_NE(dialog, nullptr);
-      opened_ = true;
-      answer(dialog);
-    });
-  }
-  static void Click(QWidget* dialog, const char* button) {
-    auto* found = dialog->findChild<QPushButton*>(QString::fromLatin1(button));
-    ASSERT_NE(found, nullptr) << button;
-    found->click();
-  }
+  void OnNextDialog(std::function<void(QWidget*)> answer) { nextDialog_.Answer(std::move(answer)); }
+  static void Click(QWidget* dialog, const char* button) { test_support::NextDialog::Click(dialog, button); }
   static std::string Text(CChildFrame2* child, int row, int column) {
     return child->Record().Row(row).texts[static_cast<std::size_t>(column)];
   }
 
-  QTemporaryDir dir_;
-  SettingsStore store_;
-  AppSettings settings_;
-  std::unique_ptr<CMainFrame> frame_;
+  test_support::NextDialog nextDialog_;
   QObject context_;
-  bool opened_ = false;
 };
 
 TEST_F(CorrectionTest, LapCorrectionWritesTheLapAndRecalculates) {
   CChildFrame2* child = WindowWithLaps();
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdEditLapTime)) << "no focused row";
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::EditLapTime)) << "no focused row";
   Focus(child, 1);
-  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdEditLapTime));
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::EditLapTime));
 
   QString shown;
   QString selected;
@@ -115,8 +87,8 @@ TEST_F(CorrectionTest, LapCorrectionWritesTheLapAndRecalculates) {
     QTest::keyClicks(edit, QStringLiteral("0002"));
     Click(dialog, "okButton");
   });
-  Frame().OnCommand(kCmdEditLapTime);
-  ASSERT_TRUE(opened_);
+  Frame().OnCommand(CommandId::EditLapTime);
+  ASSERT_TRUE(nextDialog_.Opened());
   EXPECT_EQ(shown, QStringLiteral("0000:00:02.000"));
   EXPECT_EQ(selected, QStringLiteral("0000")) << "the hours are selected first";
 
@@ -150,8 +122,8 @@ TEST_F(CorrectionTest, ATimeBeyondTheLimitIsRefusedAndTheDialogStaysOpen) {
     stayedOpen = dialog->isVisible();
     Click(dialog, "cancelButton");
   });
-  child->OnCommand(kCmdEditLapTime);
-  ASSERT_TRUE(opened_);
+  child->OnCommand(CommandId::EditLapTime);
+  ASSERT_TRUE(nextDialog_.Opened());
   EXPECT_EQ(message, QStringLiteral("設定値が大きすぎます（1193:02:47.295まで）"));
   EXPECT_EQ(caption, QStringLiteral("エラー"));
   EXPECT_EQ(icon, QMessageBox::Critical);
@@ -163,7 +135,7 @@ TEST_F(CorrectionTest, ATimeBeyondTheLimitIsRefusedAndTheDialogStaysOpen) {
     dialog->findChild<CmEdit*>(QStringLiteral("lapEdit"))->SetRawText(QStringLiteral("11930247295"));
     Click(dialog, "okButton");
   });
-  child->OnCommand(kCmdEditLapTime);
+  child->OnCommand(CommandId::EditLapTime);
   EXPECT_EQ(Text(child, 0, kColumnLap), "1193:02:47.295");
   EXPECT_EQ(child->Record().Row(0).data.Value(), kMaxTimeMs);
 }
@@ -180,7 +152,7 @@ TEST_F(CorrectionTest, WholeSecondWindowsEditWithoutFraction) {
     QTest::keyClicks(edit, QStringLiteral("00020000"));
     QTest::keyClick(edit, Qt::Key_Return);  // Enter presses the OK button
   });
-  child->OnCommand(kCmdEditLapTime);
+  child->OnCommand(CommandId::EditLapTime);
   EXPECT_EQ(shown, QStringLiteral("0000:00:00")) << "an empty lap";
   EXPECT_EQ(Text(child, 0, kColumnLap), "2:00:00");
   EXPECT_EQ(child->Record().Row(0).data.Value(), 7'200'000u);
@@ -191,14 +163,17 @@ TEST_F(CorrectionTest, TimeCorrectionSetsBothClockTexts) {
   CChildFrame2* child = WindowWithLaps();
   Focus(child, 2);
   QTime startShown;
+  QString startText;
   OnNextDialog([&](QWidget* dialog) {
     startShown = dialog->findChild<QTimeEdit*>(QStringLiteral("startTime"))->time();
+    startText = dialog->findChild<QTimeEdit*>(QStringLiteral("startTime"))->text();
     dialog->findChild<QTimeEdit*>(QStringLiteral("endTime"))->setTime(QTime(10, 0, 5));
     Click(dialog, "okButton");
   });
-  Frame().OnCommand(kCmdEditClockTime);
-  ASSERT_TRUE(opened_);
+  Frame().OnCommand(CommandId::EditClockTime);
+  ASSERT_TRUE(nextDialog_.Opened());
   EXPECT_EQ(startShown, QTime(9, 15, 30));
+  EXPECT_EQ(startText, QStringLiteral("09:15:30")) << "two-digit hours, as the list shows them";
   EXPECT_EQ(Text(child, 2, kColumnStart), "09:15:30") << "the fraction is gone";
   EXPECT_EQ(Text(child, 2, kColumnEnd), "10:00:05");
   EXPECT_EQ(Text(child, 2, kColumnLap), "0:00:03.000") << "nothing else changes";
@@ -207,7 +182,7 @@ TEST_F(CorrectionTest, TimeCorrectionSetsBothClockTexts) {
     dialog->findChild<QTimeEdit*>(QStringLiteral("startTime"))->setTime(QTime(1, 2, 3));
     Click(dialog, "cancelButton");
   });
-  Frame().OnCommand(kCmdEditClockTime);
+  Frame().OnCommand(CommandId::EditClockTime);
   EXPECT_EQ(Text(child, 2, kColumnStart), "09:15:30") << "cancelled";
 }
 
@@ -245,7 +220,7 @@ TEST_F(CorrectionTest, DoubleClickActionsOpenTheCorrections) {
     QTest::keyClicks(dialog->findChild<CmEdit*>(QStringLiteral("lapEdit")), QStringLiteral("0001"));
     Click(dialog, "okButton");
   });
-  ASSERT_TRUE(opened_);
+  ASSERT_TRUE(nextDialog_.Opened());
   EXPECT_EQ(Text(child, 1, kColumnLap), "1:00:02.000");
   EXPECT_EQ(Text(child, 2, kColumnSplit), "1:00:06.000") << "recalculated";
 
@@ -254,18 +229,18 @@ TEST_F(CorrectionTest, DoubleClickActionsOpenTheCorrections) {
     dialog->findChild<QTimeEdit*>(QStringLiteral("startTime"))->setTime(QTime(8, 0, 0));
     Click(dialog, "okButton");
   });
-  ASSERT_TRUE(opened_);
+  ASSERT_TRUE(nextDialog_.Opened());
   EXPECT_EQ(Text(child, 0, kColumnStart), "08:00:00");
   EXPECT_EQ(Text(child, 1, kColumnStart), "09:15:30.25") << "only the clicked row";
 }
 
 TEST_F(CorrectionTest, TheRunningRowIsNeverCorrected) {
   CChildFrame2* child = Frame().NewMeasurementWindow();
-  child->OnCommand(kCmdStart);
+  child->OnCommand(CommandId::Start);
   ProcessUntil([&] { return child->Record().RowCount() > 0 && child->Record().Row(0).running; });
   Focus(child, 0);
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdEditLapTime));
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdEditClockTime));
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::EditLapTime));
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::EditClockTime));
 
   // Any dialog that opens is noted and closed, so that a fault cannot hang the test.
   bool anyDialog = false;
@@ -277,8 +252,8 @@ TEST_F(CorrectionTest, TheRunningRowIsNeverCorrected) {
     }
   });
   guard.start(10);
-  Frame().OnCommand(kCmdEditLapTime);
-  Frame().OnCommand(kCmdEditClockTime);
+  Frame().OnCommand(CommandId::EditLapTime);
+  Frame().OnCommand(CommandId::EditClockTime);
   EXPECT_EQ(child->View().CorrectLap(), -1);
   EXPECT_FALSE(child->View().CorrectTimes());
   for (const int action : {1, 2}) {
@@ -293,19 +268,19 @@ TEST_F(CorrectionTest, TheRunningRowIsNeverCorrected) {
   // the dialog is open, the correction is dropped.
   child->Record().AddNamedRow();
   Focus(child, 1);
-  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdEditLapTime));
-  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdEditClockTime));
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::EditLapTime));
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::EditClockTime));
   OnNextDialog([&](QWidget* dialog) {
-    child->OnCommand(kCmdLap);
+    child->OnCommand(CommandId::Lap);
     ProcessUntil([&] { return child->Record().Row(1).running; });
     dialog->findChild<CmEdit*>(QStringLiteral("lapEdit"))->SetRawText(QStringLiteral("00020000000"));
     Click(dialog, "okButton");
   });
-  Frame().OnCommand(kCmdEditLapTime);
-  ASSERT_TRUE(opened_);
+  Frame().OnCommand(CommandId::EditLapTime);
+  ASSERT_TRUE(nextDialog_.Opened());
   EXPECT_TRUE(child->Record().Row(1).running);
   EXPECT_EQ(Text(child, 1, kColumnLap), "");
-  child->OnCommand(kCmdStop);
+  child->OnCommand(CommandId::Stop);
   EXPECT_LT(child->Record().Row(1).data.Value(), 60'000u) << "the row holds its measured lap";
 }
 

@@ -26,7 +26,7 @@
 #include "core/app/commands.h"
 #include "core/app/settings_store.h"
 #include "core/results/csv_file.h"
-#include "process_until.h"
+#include "support/main_frame_fixture.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/measure/child_frame.h"
 #include "widgets/measure/lap_dlg_bar.h"
@@ -35,7 +35,7 @@
 namespace kronlet {
 namespace {
 
-using widget_test::ProcessUntil;
+using test_support::ProcessUntil;
 using Answer = std::function<void(QWidget&)>;
 
 // What a modal window showed when it was answered.
@@ -47,16 +47,10 @@ struct Seen {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
-class CsvCommandsTest : public ::testing::Test {
+class CsvCommandsTest : public test_support::MainFrameFixture {
  protected:
-  CsvCommandsTest()
-      : store_((dir_.path() + QStringLiteral("/Kronlet.ini")).toStdString()),
-        folder_(QDir(dir_.path()).canonicalPath()) {}
+  CsvCommandsTest() : folder_(QDir(dir_.path()).canonicalPath()) {}
 
-  CMainFrame& Frame() {
-    if (!frame_) frame_ = std::make_unique<CMainFrame>(settings_, store_);
-    return *frame_;
-  }
   std::vector<CChildFrameBase*> Windows() { return Frame().MeasurementWindowsInVisitOrder(); }
   CChildFrame2* Active() { return static_cast<CChildFrame2*>(Frame().ActiveMeasurementWindow()); }
   QString Path(const QString& name) const { return folder_ + QLatin1Char('/') + name; }
@@ -142,11 +136,11 @@ class CsvCommandsTest : public ::testing::Test {
 
   // One run of the window: start, a lap, stop, and the end-of-run work done.
   void Run(CChildFrame2* child) {
-    child->OnCommand(kCmdStart);
+    child->OnCommand(CommandId::Start);
     ProcessUntil([&] { return child->Record().RowCount() > 0 && child->Engine().State() == RunStateKind::Running; });
-    child->OnCommand(kCmdLap);
+    child->OnCommand(CommandId::Lap);
     ProcessUntil([&] { return child->Record().RowCount() > 1; });
-    child->OnCommand(kCmdStop);
+    child->OnCommand(CommandId::Stop);
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
   }
   // Switches auto-save on with the folder chosen in its dialog.
@@ -179,11 +173,7 @@ class CsvCommandsTest : public ::testing::Test {
     file.write(bytes);
   }
 
-  QTemporaryDir dir_;
-  SettingsStore store_;
-  AppSettings settings_;
   QString folder_;
-  std::unique_ptr<CMainFrame> frame_;
   std::vector<Seen> seen_;
 };
 
@@ -195,9 +185,9 @@ TEST_F(CsvCommandsTest, SaveWritesTheDisplayedListAndAsksBeforeReplacing) {
   settings_.path.saveCsv = folder_.toStdString() + "/";
   CChildFrame2* child = WindowWithTwoRows();
   child->SetTitle(QStringLiteral("予選/1"));
-  ASSERT_TRUE(Frame().IsCommandEnabled(kCmdSaveCsv));
+  ASSERT_TRUE(Frame().IsCommandEnabled(CommandId::SaveCsv));
 
-  WithModals({TypeFile(QStringLiteral("result"))}, [&] { Frame().OnCommand(kCmdSaveCsv); });
+  WithModals({TypeFile(QStringLiteral("result"))}, [&] { Frame().OnCommand(CommandId::SaveCsv); });
   ASSERT_EQ(seen_.size(), 1u);
   EXPECT_EQ(seen_[0].kind, QStringLiteral("file"));
   EXPECT_EQ(seen_[0].text, folder_) << "starts in PATH/SAVECSV";
@@ -210,28 +200,28 @@ TEST_F(CsvCommandsTest, SaveWritesTheDisplayedListAndAsksBeforeReplacing) {
   header->moveSection(header->visualIndex(kColumnLap), 0);
   seen_.clear();
   WithModals({TypeFile(QStringLiteral("result.csv")), Button(QMessageBox::Yes)},
-             [&] { Frame().OnCommand(kCmdSaveCsv); });
+             [&] { Frame().OnCommand(CommandId::SaveCsv); });
   ASSERT_EQ(seen_.size(), 2u);
   EXPECT_EQ(seen_[1].kind, QStringLiteral("message")) << "the overwrite question";
   EXPECT_TRUE(ReadFile(Path(QStringLiteral("result.csv"))).startsWith("0:01:05.123,\x83\x89\x83\x62\x83\x76\x31,12:00:00,"));
 
   // A folder chosen elsewhere is remembered.
   ASSERT_TRUE(QDir(folder_).mkdir(QStringLiteral("sub")));
-  WithModals({TypeFile(Path(QStringLiteral("sub/other.csv")))}, [&] { Frame().OnCommand(kCmdSaveCsv); });
+  WithModals({TypeFile(Path(QStringLiteral("sub/other.csv")))}, [&] { Frame().OnCommand(CommandId::SaveCsv); });
   EXPECT_EQ(settings_.path.saveCsv, folder_.toStdString() + "/sub/");
 
   // Cancelled: nothing written, nothing remembered.
-  WithModals({Cancel()}, [&] { Frame().OnCommand(kCmdSaveCsv); });
+  WithModals({Cancel()}, [&] { Frame().OnCommand(CommandId::SaveCsv); });
   EXPECT_EQ(QDir(folder_ + QStringLiteral("/sub")).entryList(QDir::Files).size(), 1);
   EXPECT_EQ(settings_.path.saveCsv, folder_.toStdString() + "/sub/");
 }
 
 TEST_F(CsvCommandsTest, SaveIsDisabledWithoutRows) {
   Frame().NewMeasurementWindow();
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdSaveCsv));
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::SaveCsv));
   Active()->close();
   QApplication::processEvents();
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdSaveCsv)) << "no measurement window";
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::SaveCsv)) << "no measurement window";
 }
 
 TEST_F(CsvCommandsTest, AFileThatCannotBeCreatedIsReported) {
@@ -240,7 +230,7 @@ TEST_F(CsvCommandsTest, AFileThatCannotBeCreatedIsReported) {
   settings_.path.saveCsv = folder_.toStdString() + "/";
   // A name below a regular file fails for every user.
   WithModals({TypeFile(QStringLiteral("plain/x.csv")), Button(QMessageBox::Ok)},
-             [&] { Frame().OnCommand(kCmdSaveCsv); });
+             [&] { Frame().OnCommand(CommandId::SaveCsv); });
   ASSERT_EQ(seen_.size(), 2u);
   EXPECT_EQ(seen_[1].text, QStringLiteral("ファイルが作成できません"));
   EXPECT_EQ(seen_[1].title, QStringLiteral("ファイルオープン"));
@@ -252,7 +242,7 @@ TEST_F(CsvCommandsTest, CharactersTheFileCannotHoldAreNamedAfterSaving) {
   child->Record().AddLapRow("caf\xC3\xA9", CLapData(), true);
   settings_.path.saveCsv = folder_.toStdString() + "/";
   WithModals({TypeFile(QStringLiteral("odd.csv")), Button(QMessageBox::Ok)},
-             [&] { Frame().OnCommand(kCmdSaveCsv); });
+             [&] { Frame().OnCommand(CommandId::SaveCsv); });
   ASSERT_EQ(seen_.size(), 2u);
   EXPECT_EQ(seen_[1].icon, QMessageBox::Warning);
   EXPECT_TRUE(seen_[1].text.contains(QStringLiteral("（行 3）"))) << seen_[1].text.toStdString();
@@ -265,9 +255,9 @@ TEST_F(CsvCommandsTest, OpenReadsTheFileIntoANewWindowNamedAfterIt) {
   WriteFile(Path(QStringLiteral("in/run1.csv")), kTwoRowsBytes + "x,09:00:00,09:00:01\r\n\r\nn,,,,0:00:02,\r\n");
   settings_.path.openCsv = folder_.toStdString() + "/";
   Frame().NewMeasurementWindow();
-  ASSERT_TRUE(Frame().IsCommandEnabled(kCmdOpenCsv));
+  ASSERT_TRUE(Frame().IsCommandEnabled(CommandId::OpenCsv));
 
-  WithModals({TypeFile(QStringLiteral("in/run1.csv"))}, [&] { Frame().OnCommand(kCmdOpenCsv); });
+  WithModals({TypeFile(QStringLiteral("in/run1.csv"))}, [&] { Frame().OnCommand(CommandId::OpenCsv); });
   ASSERT_EQ(seen_.size(), 1u);
   EXPECT_EQ(seen_[0].text, folder_) << "starts in PATH/OPENCSV";
   EXPECT_EQ(settings_.path.openCsv, folder_.toStdString() + "/in/");
@@ -287,7 +277,7 @@ TEST_F(CsvCommandsTest, OpenReadsTheFileIntoANewWindowNamedAfterIt) {
   EXPECT_EQ(record.Row(4).data.Value(), 2000u) << "whole seconds";
 
   // Cancelled: no window, the folder stays.
-  WithModals({Cancel()}, [&] { Frame().OnCommand(kCmdOpenCsv); });
+  WithModals({Cancel()}, [&] { Frame().OnCommand(CommandId::OpenCsv); });
   EXPECT_EQ(Windows().size(), 2u);
   EXPECT_EQ(settings_.path.openCsv, folder_.toStdString() + "/in/");
 }

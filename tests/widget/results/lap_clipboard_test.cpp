@@ -18,7 +18,7 @@
 
 #include "core/app/commands.h"
 #include "core/app/settings_store.h"
-#include "process_until.h"
+#include "support/main_frame_fixture.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/measure/child_frame.h"
 #include "widgets/measure/history_combo_box.h"
@@ -28,26 +28,15 @@
 namespace kronlet {
 namespace {
 
-using widget_test::ProcessUntil;
+using test_support::ProcessUntil;
 
 const QString kMime = QString::fromLatin1(kLapsMimeType);
 
-class LapClipboardTest : public ::testing::Test {
+class LapClipboardTest : public test_support::MainFrameFixture {
  protected:
-  LapClipboardTest() : store_((dir_.path() + QStringLiteral("/Kronlet.ini")).toStdString()) {
-    QGuiApplication::clipboard()->clear();
-  }
+  LapClipboardTest() { QGuiApplication::clipboard()->clear(); }
 
-  CMainFrame& Frame() {
-    if (!frame_) {
-      frame_ = std::make_unique<CMainFrame>(settings_, store_);
-      frame_->resize(900, 600);
-      frame_->show();
-      QApplication::setActiveWindow(frame_.get());
-      EXPECT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
-    }
-    return *frame_;
-  }
+  CMainFrame& Frame() { return frame_ ? *frame_ : ShownFrame(900, 600); }
   // A new measurement window, active.
   CChildFrame2& NewWindow() {
     CChildFrame2* child = Frame().NewMeasurementWindow();
@@ -74,7 +63,7 @@ class LapClipboardTest : public ::testing::Test {
     Select(window, {row});
     CListCtrlLap& list = window.View().List();
     list.selectionModel()->setCurrentIndex(list.model()->index(row, 0), QItemSelectionModel::NoUpdate);
-    window.OnCommand(kCmdRenameLap);
+    window.OnCommand(CommandId::RenameLap);
     auto* editor = qobject_cast<QLineEdit*>(list.NameEditor());
     if (editor != nullptr) editor->setText(text);
     return editor;
@@ -86,10 +75,6 @@ class LapClipboardTest : public ::testing::Test {
   static void PutText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
 
-  QTemporaryDir dir_;
-  SettingsStore store_;
-  AppSettings settings_;
-  std::unique_ptr<CMainFrame> frame_;
 };
 
 TEST_F(LapClipboardTest, RowsPastedIntoAnotherWindowKeepCheckMarksAndGetTheirSplits) {
@@ -100,7 +85,7 @@ TEST_F(LapClipboardTest, RowsPastedIntoAnotherWindowKeepCheckMarksAndGetTheirSpl
   AddLap(source.Record(), "ラップ4", 63250, true);
   source.Record().Recalculate();
   Select(source, {1, 2, 3});
-  Frame().OnCommand(kCmdCopy);
+  Frame().OnCommand(CommandId::Copy);
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             QStringLiteral("ﾗｯﾌﾟ名称\t開始時刻\t終了時刻\tｽﾌﾟﾘｯﾄﾀｲﾑ\tﾗｯﾌﾟﾀｲﾑ\t平均ﾗｯﾌﾟ\r\n"
                            "ラップ2\t09:00:00\t09:00:10\t0:02:03.500\t0:01:02.500\t0:01:01.750\r\n"
@@ -110,8 +95,8 @@ TEST_F(LapClipboardTest, RowsPastedIntoAnotherWindowKeepCheckMarksAndGetTheirSpl
   settings_.lap.precision = 2;  // the target window shows tenths
   CChildFrame2& target = NewWindow();
   for (int i = 0; i < 5; ++i) target.Record().AddNamedRow();
-  ASSERT_TRUE(Frame().IsCommandEnabled(kCmdPaste));
-  Frame().OnCommand(kCmdPaste);
+  ASSERT_TRUE(Frame().IsCommandEnabled(CommandId::Paste));
+  Frame().OnCommand(CommandId::Paste);
 
   const CLapRecord& pasted = target.Record();
   ASSERT_EQ(pasted.RowCount(), 3) << "the five rows are replaced";
@@ -146,17 +131,17 @@ TEST_F(LapClipboardTest, APasteBecomesAHistoryEntryWhenTheHistorySwitchIsOn) {
   AddLap(source.Record(), "a", 1000, true);
   AddLap(source.Record(), "b", 2000, false);
   Select(source, {0, 1});
-  Frame().OnCommand(kCmdCopy);
+  Frame().OnCommand(CommandId::Copy);
 
   CChildFrame2& target = NewWindow();
   const CHistoryComboBox& box = *target.Bar().HistoryBox();
   auto* historySwitch = target.Bar().findChild<QCheckBox*>(QStringLiteral("historySwitch"));
   ASSERT_NE(historySwitch, nullptr);
   historySwitch->setChecked(false);
-  Frame().OnCommand(kCmdPaste);
+  Frame().OnCommand(CommandId::Paste);
   EXPECT_TRUE(box.History().Empty());
   historySwitch->setChecked(true);
-  Frame().OnCommand(kCmdPaste);
+  Frame().OnCommand(CommandId::Paste);
   ASSERT_EQ(box.History().Count(), 1);
   const std::vector<CHistoryData>& records = box.History().Entry(0).Records();
   ASSERT_EQ(records.size(), 2u);
@@ -174,7 +159,7 @@ TEST_F(LapClipboardTest, ReadableTextFollowsTheDisplayedColumnsAndPrivateTextThe
   QHeaderView* header = window.View().List().horizontalHeader();
   header->moveSection(header->visualIndex(kColumnLap), 0);
   Select(window, {0, 2});
-  Frame().OnCommand(kCmdCopy);
+  Frame().OnCommand(CommandId::Copy);
 
   const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
   ASSERT_EQ(lines.size(), 4);
@@ -188,29 +173,29 @@ TEST_F(LapClipboardTest, ReadableTextFollowsTheDisplayedColumnsAndPrivateTextThe
 }
 
 TEST_F(LapClipboardTest, EnableRulesOfCopyAndPaste) {
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdCopy)) << "no measurement window";
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdPaste));
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::Copy)) << "no measurement window";
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::Paste));
   CChildFrame2& window = NewWindow();
   window.Record().AddNamedRow();
   window.Record().AddNamedRow();
 
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdCopy)) << "nothing selected";
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::Copy)) << "nothing selected";
   Select(window, {1});
-  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdCopy));
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::Copy));
 
   PutText(QStringLiteral("plain text from another program"));
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdPaste)) << "plain text holds no laps";
-  Frame().OnCommand(kCmdCopy);
-  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdPaste));
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::Paste)) << "plain text holds no laps";
+  Frame().OnCommand(CommandId::Copy);
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::Paste));
 
-  Frame().OnCommand(kCmdStart);
+  Frame().OnCommand(CommandId::Start);
   ProcessUntil([&] { return window.Record().Row(0).running; });
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdPaste)) << "not while measuring";
-  window.OnCommand(kCmdPaste);
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::Paste)) << "not while measuring";
+  window.OnCommand(CommandId::Paste);
   EXPECT_TRUE(window.Record().Row(0).running) << "a paste that bypasses the menus leaves the run alone";
-  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdCopy)) << "copying is allowed during a run";
-  Frame().OnCommand(kCmdStop);
-  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdPaste));
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::Copy)) << "copying is allowed during a run";
+  Frame().OnCommand(CommandId::Stop);
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::Paste));
 }
 
 TEST_F(LapClipboardTest, APasteThatBringsNoLapsLeavesTheListAsItIs) {
@@ -235,36 +220,36 @@ TEST_F(LapClipboardTest, InsideTheNameEditorCopyAndPasteActOnTheEditorOnly) {
   window.Record().AddNamedRow();
   window.Record().AddNamedRow();
   Select(window, {0, 1});
-  Frame().OnCommand(kCmdCopy);
+  Frame().OnCommand(CommandId::Copy);
   const QByteArray copiedLaps = ClipboardLapBytes();
   ASSERT_FALSE(copiedLaps.isEmpty());
 
   QLineEdit* editor = OpenNameEditor(window, 1, QStringLiteral("Lap name"));
   ASSERT_NE(editor, nullptr);
   editor->deselect();
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdCopy)) << "the editor has no selection";
-  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdPaste)) << "the copied rows are also plain text";
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::Copy)) << "the editor has no selection";
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::Paste)) << "the copied rows are also plain text";
   editor->setSelection(4, 4);
-  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdCopy));
-  Frame().OnCommand(kCmdCopy);
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::Copy));
+  Frame().OnCommand(CommandId::Copy);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("name"));
   EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(kMime));
 
   editor->setCursorPosition(0);
-  Frame().OnCommand(kCmdPaste);
+  Frame().OnCommand(CommandId::Paste);
   EXPECT_EQ(editor->text(), QStringLiteral("nameLap name"));
   EXPECT_EQ(window.Record().RowCount(), 2) << "the rows stay as they are";
 
   QGuiApplication::clipboard()->clear();
-  EXPECT_FALSE(Frame().IsCommandEnabled(kCmdPaste)) << "nothing to paste into the editor";
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::Paste)) << "nothing to paste into the editor";
 
   // During a run the editor takes the keys all the same.
-  Frame().OnCommand(kCmdStart);
+  Frame().OnCommand(CommandId::Start);
   ProcessUntil([&] { return window.Record().Row(0).running; });
   editor = OpenNameEditor(window, 1, QStringLiteral("Lap"));
   ASSERT_NE(editor, nullptr);
   PutText(QStringLiteral("X"));
-  EXPECT_TRUE(Frame().IsCommandEnabled(kCmdPaste)) << "the editor takes text during a run";
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::Paste)) << "the editor takes text during a run";
   editor->setFocus();
   editor->setCursorPosition(editor->text().size());
   QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
@@ -273,7 +258,7 @@ TEST_F(LapClipboardTest, InsideTheNameEditorCopyAndPasteActOnTheEditorOnly) {
   QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("LapX"));
   EXPECT_EQ(window.Record().RowCount(), 2);
-  Frame().OnCommand(kCmdStop);
+  Frame().OnCommand(CommandId::Stop);
 }
 
 TEST_F(LapClipboardTest, KeysOnTheListCopyAndPasteRows) {
@@ -298,7 +283,7 @@ TEST_F(LapClipboardTest, ClosingTheProgramTakesTheLapsOffTheClipboardButKeepsThe
   CChildFrame2& window = NewWindow();
   window.Record().AddNamedRow();
   Select(window, {0});
-  Frame().OnCommand(kCmdCopy);
+  Frame().OnCommand(CommandId::Copy);
   const QString text = QGuiApplication::clipboard()->text();
   ASSERT_TRUE(ClipboardHasLaps());
   frame_.reset();

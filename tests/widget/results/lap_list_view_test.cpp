@@ -326,28 +326,33 @@ TEST_F(LapListViewTest, DoubleClickOnARowOnlyAndContextMenuAnywhere) {
 
 TEST_F(LapListViewTest, CommandsAndTheirEnableRules) {
   Show();
-  for (const int command : {kCmdSelectAll, kCmdToggleSelection, kCmdSaveCsv, kCmdSaveExcel}) {
-    EXPECT_EQ(view->CommandEnabled(command), std::optional<bool>(false)) << command;
+  const CommandRouter list([&] { return CommandChain{&view->Commands(), nullptr, nullptr, nullptr}; });
+  for (const CommandId command : {CommandId::SelectAll, CommandId::ToggleSelection, CommandId::DeleteLap}) {
+    EXPECT_FALSE(list.IsEnabled(command)) << command;
   }
-  EXPECT_EQ(view->CommandEnabled(kCmdAddLap), std::optional<bool>(true));
-  EXPECT_EQ(view->CommandEnabled(kCmdDeleteLap), std::nullopt);
-  EXPECT_EQ(view->CommandEnabled(kCmdPrint), std::nullopt);
+  EXPECT_TRUE(list.IsEnabled(CommandId::AddLap));
+  EXPECT_EQ(list.Find(CommandId::Print), nullptr) << "a command of the measurement window";
 
   for (int r = 0; r < 5; ++r) AddNamed("x");
-  for (const int command : {kCmdSelectAll, kCmdToggleSelection, kCmdSaveCsv, kCmdSaveExcel}) {
-    EXPECT_EQ(view->CommandEnabled(command), std::optional<bool>(true)) << command;
+  for (const CommandId command : {CommandId::SelectAll, CommandId::ToggleSelection}) {
+    EXPECT_TRUE(list.IsEnabled(command)) << command;
   }
 
   Select({1, 3});
-  EXPECT_TRUE(view->HandleCommand(kCmdToggleSelection));
+  EXPECT_TRUE(list.Execute(CommandId::ToggleSelection));
   EXPECT_THAT(view->SelectedRows(), ElementsAre(0, 2, 4));
-  EXPECT_TRUE(view->HandleCommand(kCmdSelectAll));
+  EXPECT_TRUE(list.Execute(CommandId::SelectAll));
   EXPECT_THAT(view->SelectedRows(), ElementsAre(0, 1, 2, 3, 4));
-  EXPECT_TRUE(view->HandleCommand(kCmdDeleteLap));
+  EXPECT_TRUE(list.Execute(CommandId::DeleteLap));
   EXPECT_EQ(view->Record().RowCount(), 0);
-  EXPECT_TRUE(view->HandleCommand(kCmdAddLap));
+  EXPECT_TRUE(list.Execute(CommandId::AddLap));
   EXPECT_TRUE(view->IsEditingName());
-  EXPECT_FALSE(view->HandleCommand(kCmdStart)) << "a command of the measurement window";
+  EXPECT_FALSE(list.Execute(CommandId::Start)) << "a command of the measurement window";
+  // While the window measures, rows are not deleted.
+  view->SetRunStateSource([] { return RunStateKind::Running; });
+  view->List().CommitNameEditor();
+  Select({0});
+  EXPECT_FALSE(list.IsEnabled(CommandId::DeleteLap));
 }
 
 // The base rule picks the row; the measurement window's view opens the correction for it.

@@ -12,7 +12,7 @@
 
 #include "core/measure/ui_dispatcher.h"
 
-namespace kronlet::testing {
+namespace kronlet::test_support {
 
 class QueueDispatcher final : public IUiDispatcher {
  public:
@@ -73,4 +73,4 @@ class QueueDispatcher final : public IUiDispatcher {
   std::deque<std::function<void()>> queue_;
 };
 
-}  // namespace kronlet::testing
+}  // namespace kronlet::test_support

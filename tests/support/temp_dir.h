@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kronlet::testing {
+namespace kronlet::test_support {
 
 class TempDir {
  public:
@@ -57,4 +57,4 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
 
 inline bool RunningAsRoot() { return ::geteuid() == 0; }
 
-}  // namespace kronlet::testing
+}  // namespace kronlet::test_support

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-namespace kronlet::widget_test {
+namespace kronlet::test_support {
 
 template <typename Done>
 void ProcessUntil(Done done) {
@@ -18,4 +18,4 @@ void ProcessUntil(Done done) {
   ASSERT_TRUE(done());
 }
 
-}  // namespace kronlet::widget_test
+}  // namespace kronlet::test_support

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <thread>
 
-#include "queue_dispatcher.h"
+#include "support/queue_dispatcher.h"
 
-namespace kronlet::testing {
+namespace kronlet::test_support {
 
 class CountingDispatcher final : public IUiDispatcher {
  public:
@@ -37,4 +37,4 @@ class CountingDispatcher final : public IUiDispatcher {
   std::atomic<int> posted_{0};
 };
 
-}  // namespace kronlet::testing
+}  // namespace kronlet::test_support

@@ -1,0 +1,97 @@
+// Every command a user can reach (menus, pop-ups, toolbars, keys) has a handler and an enable rule
+// somewhere on the routing chain of the window it is reached from.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <set>
+
+#include "core/app/menus.h"
+#include "core/app/toolbar_buttons.h"
+#include "support/main_frame_fixture.h"
+#include "widgets/app/shortcut_keys.h"
+
+namespace kronlet {
+namespace {
+
+void CollectCommands(const std::vector<MenuItem>& items, std::set<CommandId>& out) {
+  for (const MenuItem& item : items) {
+    if (item.kind == MenuItem::Kind::Command) out.insert(item.command);
+    CollectCommands(item.children, out);
+  }
+}
+
+std::set<CommandId> MenuCommands(std::initializer_list<int> menus) {
+  std::set<CommandId> commands;
+  for (int menu : menus) CollectCommands(*FindMenu(menu), commands);
+  return commands;
+}
+
+class CommandRoutingTest : public test_support::MainFrameFixture {
+ protected:
+  void ExpectRouted(const std::set<CommandId>& commands, const char* where) {
+    for (CommandId command : commands) {
+      EXPECT_NE(Frame().Router().Find(command), nullptr) << where << ": command " << command << " has no owner";
+    }
+  }
+};
+
+TEST_F(CommandRoutingTest, EveryReachableCommandHasAnOwner) {
+  // The main toolbar offers its buttons whatever window is active, and so do the tray and the keys.
+  std::set<CommandId> everywhere = MenuCommands({kMenuToolbar, kMenuTray});
+  for (const ToolbarButtonInfo& button : AvailableToolbarButtons()) {
+    if (const CommandInfo* info = FindCommandNumber(button.command)) everywhere.insert(info->id);
+  }
+  std::set<CommandId> keys;
+  for (const Accelerator& key : ShortcutTable(settings_.shortcutKey)) keys.insert(key.command);
+  keys.insert({CommandId::Close, CommandId::Exit});
+
+  std::set<CommandId> noWindow = MenuCommands({kMenuNoChild});
+  noWindow.insert(everywhere.begin(), everywhere.end());
+  noWindow.insert(keys.begin(), keys.end());
+  // Without a window the window's own commands have no owner: they are disabled and do nothing.
+  for (CommandId command : noWindow) {
+    if (Frame().Router().Find(command) == nullptr) {
+      EXPECT_FALSE(Frame().IsCommandEnabled(command)) << command;
+    }
+  }
+  ExpectRouted(MenuCommands({kMenuNoChild}), "menu without a window");
+
+  Frame().OnCommand(CommandId::New);
+  std::set<CommandId> measuring = MenuCommands({kMenuMeasurement, kMenuLapList, kMenuTab, kMenuGraph});
+  measuring.insert(everywhere.begin(), everywhere.end());
+  measuring.insert(keys.begin(), keys.end());
+  // The measurement window's own toolbar and its bar's history buttons.
+  measuring.insert({CommandId::Start, CommandId::Lap, CommandId::Suspend, CommandId::Stop,
+                    CommandId::PrintAllHistory, CommandId::ExcelAllHistory});
+  ExpectRouted(measuring, "measurement window active");
+}
+
+// Commands whose feature this version lacks never show as usable.
+TEST_F(CommandRoutingTest, CommandsOfMissingFeaturesAreDisabled) {
+  Frame().OnCommand(CommandId::New);
+  for (CommandId command : {CommandId::Options, CommandId::Graph, CommandId::SaveExcel, CommandId::Print,
+                            CommandId::VersionCheck, CommandId::MouseMeasure, CommandId::TabBar,
+                            CommandId::PrintAllHistory, CommandId::ExcelAllHistory}) {
+    ASSERT_NE(Frame().Router().Find(command), nullptr) << command;
+    EXPECT_FALSE(Frame().IsCommandEnabled(command)) << command;
+  }
+}
+
+// The desktop's date and time settings are offered only where a program for them is installed.
+TEST_F(CommandRoutingTest, DateAndTimeSettingsNeedTheirProgram) {
+  QTemporaryDir bin;
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", bin.path().toLocal8Bit());
+  EXPECT_FALSE(ApplicationCommands(nullptr).Table().Find(CommandId::DateTime)->enabled());
+  QFile program(bin.path() + QStringLiteral("/gnome-control-center"));
+  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+  program.write("#!/bin/sh\n");
+  program.close();
+  program.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+  EXPECT_TRUE(ApplicationCommands(nullptr).Table().Find(CommandId::DateTime)->enabled());
+  qputenv("PATH", path);
+}
+
+}  // namespace
+}  // namespace kronlet
