@@ -59,7 +59,7 @@ void BM_HotkeyPressToListener(benchmark::State& state) {
     const Clock::time_point now = Clock::now();
     std::lock_guard lock(seen.mutex);
     seen.at = now;
-    seen.tick = press.tick;
+    seen.tick = press.at.tick;
     ++seen.count;
     seen.changed.notify_one();
   });

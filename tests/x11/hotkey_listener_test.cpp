@@ -110,7 +110,7 @@ TEST_F(X11InputOnXvfb, AHotkeyTypedIntoAnotherProgramReachesTheListenerAndThatPr
   ASSERT_EQ(first.size(), 1u);
   EXPECT_EQ(first[0].command, CommandId::Start);
   // The tick is read at the press, on the listening thread.
-  EXPECT_LE(static_cast<std::uint32_t>(first[0].tick - before), static_cast<std::uint32_t>(after - before));
+  EXPECT_LE(static_cast<std::uint32_t>(first[0].at.tick - before), static_cast<std::uint32_t>(after - before));
 
   // The focused program got the key all the same: the listener never takes it.
   EXPECT_TRUE(xev.WaitForOutput("(keysym 0x73, s)")) << xev.Output();

@@ -89,7 +89,8 @@ std::int32_t KeyboardTracker::Modifiers() const {
   return modifiers;
 }
 
-HotkeyMatcher::HotkeyMatcher(const TickSource& ticks, Callback onMatch) : ticks_(ticks), onMatch_(std::move(onMatch)) {}
+HotkeyMatcher::HotkeyMatcher(const TickSource& ticks, Callback onMatch, std::function<FileTime()> clock)
+    : ticks_(ticks), onMatch_(std::move(onMatch)), clock_(std::move(clock)) {}
 
 void HotkeyMatcher::SetTable(std::shared_ptr<const HotkeyTable> table) {
   // Declared before the lock, so the old table is freed after unlocking.
@@ -110,7 +111,7 @@ void HotkeyMatcher::KeyPressed(int keyCode) {
     table = table_;
   }
   if (!table) return;
-  if (const std::optional<CommandId> command = table->Match(*press)) onMatch_({*command, tick});
+  if (const std::optional<CommandId> command = table->Match(*press)) onMatch_({*command, {tick, clock_()}});
 }
 
 }  // namespace kronlet

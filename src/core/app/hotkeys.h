@@ -17,7 +17,9 @@
 
 #include "core/app/app_settings.h"
 #include "core/app/commands.h"
+#include "core/measure/engine.h"
 #include "platform/tick_source.h"
+#include "platform/wall_clock.h"
 
 namespace kronlet {
 
@@ -105,10 +107,11 @@ class KeyboardTracker {
   std::bitset<kKeyCodeCount> held_;
 };
 
-// A hotkey that matched: its command and the tick read on the listening thread at the press.
+// A hotkey that matched: its command and the instant of the press (tick and wall clock), read on
+// the listening thread as the press arrived, so a lap or stop by hotkey records that instant.
 struct HotkeyPress {
   CommandId command = CommandId::Start;
-  std::uint32_t tick = 0;
+  SharedInstant at;
 };
 
 // The matching half of the hotkey listener, fed with raw key events on the listening thread.
@@ -118,7 +121,7 @@ class HotkeyMatcher {
  public:
   using Callback = std::function<void(const HotkeyPress&)>;
 
-  HotkeyMatcher(const TickSource& ticks, Callback onMatch);
+  HotkeyMatcher(const TickSource& ticks, Callback onMatch, std::function<FileTime()> clock = SystemTimeAsFileTime);
 
   // Any thread. A null or empty table matches nothing.
   void SetTable(std::shared_ptr<const HotkeyTable> table);
@@ -132,6 +135,7 @@ class HotkeyMatcher {
  private:
   const TickSource& ticks_;
   Callback onMatch_;
+  std::function<FileTime()> clock_;
   KeyboardTracker keyboard_;
   // Swapped whole under the lock, which is held only to copy or replace the pointer: the listening
   // thread never waits for more than that.

@@ -170,7 +170,9 @@ TEST(KeyboardTracker, HeldKeysTakeTheirMeaningFromANewMapping) {
 TEST(HotkeyMatcher, HandsOnMatchesAloneWithTheTickOfThePress) {
   ManualTickSource ticks(4294967000u);
   std::vector<HotkeyPress> seen;
-  HotkeyMatcher matcher(ticks, [&](const HotkeyPress& p) { seen.push_back(p); });
+  FileTime wall = kFileTimeUnixEpoch;
+  HotkeyMatcher matcher(
+      ticks, [&](const HotkeyPress& p) { seen.push_back(p); }, [&] { return wall; });
   matcher.SetMap(FakeUsKeyCodeMap());
   matcher.Seed(std::array<std::uint8_t, 32>{});
 
@@ -188,6 +190,7 @@ TEST(HotkeyMatcher, HandsOnMatchesAloneWithTheTickOfThePress) {
   matcher.KeyPressed(kKeyF9);
   matcher.KeyReleased(kKeyF9);
   ticks.Advance(20);  // across the wrap
+  wall += 20 * 10'000;
   matcher.KeyPressed(kKeyControlL);
   matcher.KeyPressed(kKeyAltL);
   matcher.KeyPressed(kKeyA);  // no hotkey
@@ -195,9 +198,11 @@ TEST(HotkeyMatcher, HandsOnMatchesAloneWithTheTickOfThePress) {
   matcher.KeyPressed(kKeyS);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].command, CommandId::Lap);
-  EXPECT_EQ(seen[0].tick, 4294967290u);
+  EXPECT_EQ(seen[0].at.tick, 4294967290u);
+  EXPECT_EQ(seen[0].at.stamp, kFileTimeUnixEpoch);
   EXPECT_EQ(seen[1].command, CommandId::AllStop);
-  EXPECT_EQ(seen[1].tick, 14u);
+  EXPECT_EQ(seen[1].at.tick, 14u);
+  EXPECT_EQ(seen[1].at.stamp, kFileTimeUnixEpoch + 20 * 10'000);
 
   matcher.SetTable(nullptr);
   matcher.KeyReleased(kKeyS);
