@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test layer:
-#   1. the normal build: unit, widget and system tests;
+#   1. the normal build: unit, widget and system tests, then its Debian package, checked;
 #   2. unit, widget and system tests under AddressSanitizer + UndefinedBehaviorSanitizer (the
 #      system tests drive the sanitized program itself and fail on any report in its output);
 #   3. engine tests under ThreadSanitizer;
@@ -21,6 +21,9 @@ configure_build() {  # dir, cmake options...
 echo "== build and test"
 configure_build build/test -DKRONLET_BENCH=ON
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+echo "== Debian package"
+scripts/check-package.sh build/test
 
 echo "== unit, widget and system tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 configure_build build/asan -DKRONLET_SANITIZE=address,undefined

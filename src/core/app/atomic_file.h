@@ -11,8 +11,8 @@ namespace kronlet {
 // renamed over the target. The old file's permission bits are kept; a symbolic link is followed and
 // its target replaced. Returns false on any failure, leaving the old file and no temporary file;
 // `error`, when given, then tells why.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
-                         std::error_code* error = nullptr);
+[[nodiscard]] bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                                       std::error_code* error = nullptr);
 
 // The same replacement for contents that another library writes by file name: the temporary file is
 // created empty beside the target (with the old file's permission bits), the writer fills it through

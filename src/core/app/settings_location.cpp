@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/app/install_layout.h"
+
 namespace kronlet {
 
 std::filesystem::path ChooseSettingsFile(const std::optional<std::filesystem::path>& exeDir,
@@ -48,7 +50,10 @@ SettingsEnvironment CurrentSettingsEnvironment() {
 
 std::filesystem::path DefaultSettingsFile() {
   const std::optional<std::filesystem::path> exeDir = ExecutableDirectory();
-  return ChooseSettingsFile(exeDir, exeDir && IsWritableDirectory(*exeDir), CurrentSettingsEnvironment());
+  // An installed program never writes into its installation, even where it could (as root).
+  const bool besideExecutable =
+      exeDir && !IsInstalledProgram(*exeDir, BuiltInstallLayout()) && IsWritableDirectory(*exeDir);
+  return ChooseSettingsFile(exeDir, besideExecutable, CurrentSettingsEnvironment());
 }
 
 }  // namespace kronlet

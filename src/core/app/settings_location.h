@@ -1,6 +1,6 @@
 #pragma once
-// Where the settings file lives: "Kronlet.ini" beside the executable, or, when that folder cannot be
-// written (an installed program), in the user's configuration folder.
+// Where the settings file lives: "Kronlet.ini" beside the executable, or, for an installed program
+// and when that folder cannot be written, in the user's configuration folder.
 
 #include <filesystem>
 #include <optional>
@@ -29,7 +29,8 @@ std::optional<std::filesystem::path> ExecutableDirectory();
 bool IsWritableDirectory(const std::filesystem::path& dir);
 SettingsEnvironment CurrentSettingsEnvironment();
 
-// The settings file of this process.
+// The settings file of this process: an installed program (see IsInstalledProgram) counts as one
+// whose folder cannot be written.
 std::filesystem::path DefaultSettingsFile();
 
 }  // namespace kronlet

@@ -98,8 +98,7 @@ bool JournalReplay::Unfinished() const {
 }
 
 void JournalReplay::StopCutOffRun() {
-  if (run_ == Run::Idle) return;
-  window_.runCutOff = true;
+  // No row of a recovered window runs, even one a damaged journal marks running outside a run.
   CLapRecord& record = *record_;
   int current = -1;
   for (int r = 0; r < record.RowCount(); ++r) {
@@ -107,6 +106,8 @@ void JournalReplay::StopCutOffRun() {
     current = r;
     record.SetRunning(r, false);
   }
+  if (run_ == Run::Idle) return;
+  window_.runCutOff = true;
   // A suspension froze the displays at its own instant; otherwise the last event of the run is its
   // last lap, shown as a stop there would show it.
   if (run_ == Run::Suspended && !window_.elapsedDisplay.empty()) return;

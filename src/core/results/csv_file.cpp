@@ -70,7 +70,9 @@ CsvWriteResult WriteCsvFile(const std::filesystem::path& path, const LapRows& ro
                             const ColumnOrder& order) {
   CsvContents contents = EncodeCsv(rows, order);
   CsvWriteResult result;
-  WriteFileAtomically(path, contents.bytes, &result.error);
+  if (!WriteFileAtomically(path, contents.bytes, &result.error) && !result.error) {
+    result.error = std::make_error_code(std::errc::io_error);  // a failure never reads as success
+  }
   result.alteredRows = std::move(contents.alteredRows);
   return result;
 }

@@ -11,6 +11,7 @@
 #include "platform/state_folder.h"
 #include "widgets/app/application_commands.h"
 #include "widgets/app/main_frame.h"
+#include "widgets/app/remote_actions.h"
 #include "widgets/app/run_journals.h"
 #include "widgets/app/single_instance.h"
 #include "widgets/app/termination_signals.h"
@@ -18,13 +19,15 @@
 
 namespace kronlet {
 
-CKronletApp::CKronletApp() = default;
+CKronletApp::CKronletApp(std::optional<RemoteAction> startAction) : startAction_(startAction) {}
 CKronletApp::~CKronletApp() = default;
 
 int CKronletApp::Run() {
   instance_ = std::make_unique<SingleInstance>(QStringLiteral("Kronlet2"));
+  const QByteArray handOver =
+      startAction_ ? SingleInstance::ActionRequest(*startAction_) : SingleInstance::ActivationRequest();
   // Without a private place for the instance socket the program still runs, unguarded.
-  if (instance_->Start() == SingleInstance::Role::Secondary) return 0;
+  if (instance_->Start(handOver) == SingleInstance::Role::Secondary) return 0;
   store_ = std::make_unique<SettingsStore>(DefaultSettingsFile());
   settings_ = store_->Load();
   StartUp();
@@ -49,6 +52,8 @@ void CKronletApp::StartUp() {
   commands_ = std::make_unique<ApplicationCommands>(mainFrame_.get());
   mainFrame_->SetApplicationCommands(&commands_->Table());
   QObject::connect(instance_.get(), &SingleInstance::ActivationRequested, mainFrame_.get(), &CMainFrame::BringToFront);
+  remoteActions_ = new RemoteActions(*mainFrame_);
+  QObject::connect(instance_.get(), &SingleInstance::ActionRequested, remoteActions_, &RemoteActions::Request);
   const std::optional<std::uint32_t> showState = mainFrame_->ApplySavedPlacement();
   if (showState == kShowMaximized) {
     mainFrame_->showMaximized();
@@ -63,6 +68,10 @@ void CKronletApp::StartUp() {
   const int restored = journals_->RecoverUnfinished();
   if (restored == 0 && settings_.child.startCreate != 0) mainFrame_->OnCommand(CommandId::New);
   mainFrame_->SetOpenMaximised(false);
+  // A start for a new window has one, whether or not the settings open one at start-up.
+  if (startAction_ == RemoteAction::NewWindow && mainFrame_->MeasurementWindowsInVisitOrder().empty()) {
+    mainFrame_->OnCommand(CommandId::New);
+  }
 }
 
 void CKronletApp::ReportUnsavedSettings(bool toolbarStored, bool settingsStored) const {

@@ -4,21 +4,26 @@
 // program as a whole.
 
 #include <memory>
+#include <optional>
 
 #include "core/app/app_settings.h"
+#include "core/app/command_line.h"
 #include "core/app/settings_store.h"
 
 namespace kronlet {
 
 class ApplicationCommands;
 class CMainFrame;
+class RemoteActions;
 class RunJournals;
 class SingleInstance;
 class TerminationSignals;
 
 class CKronletApp {
  public:
-  CKronletApp();
+  // `startAction` is an action of the command line that starts the program when none runs; it is
+  // carried out once the program has started (or handed to the instance that runs after all).
+  explicit CKronletApp(std::optional<RemoteAction> startAction = std::nullopt);
   ~CKronletApp();
 
   // Runs the program; returns the process exit status. A second start hands over to the first
@@ -37,6 +42,8 @@ class CKronletApp {
   std::unique_ptr<RunJournals> journals_;
   std::unique_ptr<CMainFrame> mainFrame_;
   std::unique_ptr<ApplicationCommands> commands_;
+  RemoteActions* remoteActions_ = nullptr;  // owned by the main window
+  std::optional<RemoteAction> startAction_;
   std::unique_ptr<TerminationSignals> termination_;
   bool endedBySignal_ = false;
 };

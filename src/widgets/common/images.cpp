@@ -612,9 +612,9 @@ QIcon TrayIcon(bool measuring) {
   return measuring ? WindowStateIcon(WindowIcon::Running) : AppIcon();
 }
 
-QIcon AppIcon() {
-  return IconOf(kWindowIconSizes, [](QPainter& p) { Draw(p, Picture::App); });
-}
+QIcon AppIcon() { return IconOf(kWindowIconSizes, DrawAppIcon); }
+
+void DrawAppIcon(QPainter& painter) { Draw(painter, Picture::App); }
 
 QPixmap MeasureButtonImage(int index, bool greyed) {
   const auto draw = [index](QPainter& p) {

@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+class QPainter;
+
 #include "core/app/commands.h"
 
 namespace kronlet {
@@ -28,6 +30,9 @@ QIcon WindowStateIcon(WindowIcon kind);
 // The tray icon while idle (the application icon) and while the active window measures.
 QIcon TrayIcon(bool measuring);
 QIcon AppIcon();
+// Draws the application icon's picture into a 16x16 unit space (the painter scaled to the target
+// size), for the icons the desktop shows of the installed program.
+void DrawAppIcon(QPainter& painter);
 
 // The 22x22 images of the measurement buttons; the disabled mode holds the greyed picture.
 inline constexpr int kMeasureImageStart = 0;

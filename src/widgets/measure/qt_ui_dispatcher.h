@@ -17,6 +17,9 @@ class QtUiDispatcher final : public IUiDispatcher {
   void Send(std::function<void()> fn) override;
   // Processes events, the user's included, until done() holds.
   void PumpUntil(const std::function<bool()>& done) override;
+  // True while some window's PumpUntil processes events on the user-interface thread: commands
+  // from outside the program wait for the end of it, as keys and clicks do.
+  static bool Waiting();
 
  private:
   QPointer<QObject> context_;

@@ -581,6 +581,21 @@ TEST(JournalDamage, RecordsThatDoNotFitAreDroppedWithTheRest) {
     EXPECT_EQ(replayed.window.rows[0].texts[kColumnName], "a");
   }
 
+  // A row marked running with no run recorded (a stop already came, or no start ever did) is
+  // recovered stopped like any other.
+  const auto runningRow = record(JournalRecordKind::RowsWritten, [](JournalRecordEncoder& out) {
+    out.Unsigned(1);
+    out.Unsigned(1);
+    LapRow row;
+    row.texts[kColumnName] = "b";
+    row.running = true;
+    out.Row(row);
+  });
+  const Replayed stray = ReplayJournal(EncodeJournalHeader() + opened + oneRow + runningRow);
+  ASSERT_EQ(stray.window.rows.size(), 2u);
+  EXPECT_FALSE(stray.window.rows[1].running);
+  EXPECT_FALSE(stray.window.runCutOff);
+
   const Replayed headless = ReplayJournal(EncodeJournalHeader() + oneRow);
   EXPECT_FALSE(headless.opened);
   ASSERT_TRUE(headless.problem.has_value());

@@ -11,8 +11,10 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace kronlet {
 namespace {
@@ -92,6 +94,69 @@ TEST_F(SingleInstanceTest, SocketOfACrashedInstanceDoesNotBlockAStart) {
   SingleInstance second(QStringLiteral("KronletTest"));
   EXPECT_EQ(second.Start(), SingleInstance::Role::Secondary);
   EXPECT_TRUE(activated.wait(5000));
+}
+
+// Connects to the instance's socket and writes the bytes, as a program of the same user could.
+void WriteToSocket(const QString& path, const QByteArray& bytes) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray native = QFile::encodeName(path);
+  std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())), bytes.size());
+  ::close(fd);
+}
+
+TEST_F(SingleInstanceTest, ActionsReachTheRunningInstanceOnly) {
+  EXPECT_EQ(SingleInstance::Deliver(QStringLiteral("KronletTest"), SingleInstance::ActionRequest(RemoteAction::Lap)),
+            SingleInstance::Delivery::NotRunning);
+
+  SingleInstance first(QStringLiteral("KronletTest"));
+  ASSERT_EQ(first.Start(), SingleInstance::Role::Primary);
+  QSignalSpy actions(&first, &SingleInstance::ActionRequested);
+  QSignalSpy activated(&first, &SingleInstance::ActivationRequested);
+  for (RemoteAction action : {RemoteAction::Lap, RemoteAction::AllStart, RemoteAction::StartSuspend}) {
+    EXPECT_EQ(SingleInstance::Deliver(QStringLiteral("KronletTest"), SingleInstance::ActionRequest(action)),
+              SingleInstance::Delivery::Delivered);
+  }
+  // A start that would carry out an action hands the action over instead.
+  SingleInstance second(QStringLiteral("KronletTest"));
+  EXPECT_EQ(second.Start(SingleInstance::ActionRequest(RemoteAction::NewWindow)), SingleInstance::Role::Secondary);
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return actions.count() == 4; }, 5000)) << actions.count();
+  const std::vector<RemoteAction> expected{RemoteAction::Lap, RemoteAction::AllStart, RemoteAction::StartSuspend,
+                                           RemoteAction::NewWindow};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(actions.at(i).at(0).value<RemoteAction>(), expected[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(activated.count(), 0);
+
+  // Another instance name is another program, which does not run.
+  EXPECT_EQ(SingleInstance::Deliver(QStringLiteral("KronletOther"), SingleInstance::ActionRequest(RemoteAction::Lap)),
+            SingleInstance::Delivery::NotRunning);
+}
+
+TEST_F(SingleInstanceTest, RequestsItDoesNotKnowArePassedOver) {
+  SingleInstance first(QStringLiteral("KronletTest"));
+  ASSERT_EQ(first.Start(), SingleInstance::Role::Primary);
+  QSignalSpy actions(&first, &SingleInstance::ActionRequested);
+  QSignalSpy activated(&first, &SingleInstance::ActivationRequested);
+
+  // Unknown requests and actions, and a request spread over a line longer than any request: the
+  // line is dropped with whatever follows it on the connection.
+  WriteToSocket(first.SocketPath(), "jump\naction jump\naction lap \nACTION lap\naction\n");
+  WriteToSocket(first.SocketPath(), QByteArray(80, 'x') + "activate\naction lap\n");
+  WriteToSocket(first.SocketPath(), QByteArray(60, 'x') + "action lap\n");
+  // A line that never ends.
+  WriteToSocket(first.SocketPath(), QByteArray(100000, 'y'));
+  // After all of them, one request that counts, on one connection with a second one.
+  WriteToSocket(first.SocketPath(), "action stop\nactivate\n");
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return activated.count() == 1; }, 5000));
+  QTest::qWait(100);
+  ASSERT_EQ(actions.count(), 1);
+  EXPECT_EQ(actions.at(0).at(0).value<RemoteAction>(), RemoteAction::Stop);
+  EXPECT_EQ(activated.count(), 1);
 }
 
 TEST_F(SingleInstanceTest, SocketsOnlyLiveInDirectoriesOfTheUserAlone) {
