@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libgl1-mesa-dev libxkbcommon-dev
   libx11-dev libxi-dev libxtst-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk openbox valgrind
+  xvfb xauth xdotool xclip x11-utils imagemagick fonts-noto-cjk openbox valgrind
   python3-openpyxl libreoffice-calc-nogui poppler-utils dpkg-dev desktop-file-utils appstream
 )
 

@@ -374,8 +374,18 @@ class Kronlet:
     def ini_path(self):
         return os.path.join(self.folder, "Kronlet.ini")
 
+    @property
+    def state_home(self):
+        """The copy's own $XDG_STATE_HOME: its run journals live in Kronlet/ below it."""
+        return os.path.join(self.folder, "state")
+
+    @property
+    def journal_folder(self):
+        return os.path.join(self.state_home, "Kronlet")
+
     def environment(self):
-        env = dict(self.desktop.env, XDG_RUNTIME_DIR=self.runtime_dir, QT_QPA_PLATFORM="xcb")
+        env = dict(self.desktop.env, XDG_RUNTIME_DIR=self.runtime_dir, XDG_STATE_HOME=self.state_home,
+                   QT_QPA_PLATFORM="xcb")
         env.pop("SESSION_MANAGER", None)
         return env
 
