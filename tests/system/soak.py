@@ -74,8 +74,9 @@ class Soak:
         return self.copy.title()
 
     def dialogs(self):
-        """Visible windows of the program other than the main window (dialogs, menus)."""
-        return [w for w in self.desktop.visible_windows(".*", pid=self.copy.proc.pid) if w != self.copy.main]
+        """The program's visible dialogs (tool tips and other helper windows are no dialogs)."""
+        return [w for w in self.desktop.visible_windows(".*", pid=self.copy.proc.pid)
+                if w != self.copy.main and self.desktop.is_transient(w)]
 
     def settle_dialogs(self):
         """Answers whatever dialog is up with its default button, then with Escape."""
