@@ -61,6 +61,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--binary", default=os.path.join(HERE, "..", "build", "release", "src", "widgets", "kronlet"))
     parser.add_argument("--calls", type=int, default=200)
+    parser.add_argument("--journal", choices=("on", "off"), default="on",
+                        help="off: the state folder cannot be made, so the program keeps no run journal")
     args = parser.parse_args()
     binary = os.path.abspath(args.binary)
     if not os.access(binary, os.X_OK):
@@ -82,6 +84,9 @@ def main():
         with open(os.path.join(folder, "Kronlet.ini"), "w", encoding="utf-8") as f:
             f.write(SETTINGS)
         copy = harness.Kronlet(desktop, folder, runtime, os.path.join(work, "kronlet.log"))
+        if args.journal == "off":
+            with open(copy.state_home, "w"):
+                pass
         copy.start()
         copy.focus()
         log("Kronlet runs; switching auto-save on")
@@ -127,7 +132,7 @@ def main():
         w0 = min(end + 0.010 - split for end, split in zip(ends, splits))
         latencies = [(w0 + split - started) * 1000 for split, started in zip(splits, starts)]
 
-        print(f"kronlet --action lap, {args.calls} calls ({binary})")
+        print(f"kronlet --action lap, {args.calls} calls, run journal {args.journal} ({binary})")
         print(f"  estimated start tick minus the start row's clock time (truncated to 10 ms): "
               f"{1000 * (w0 - run_start):+.2f} ms")
         print(f"  to the lap tick:  median {statistics.median(latencies):.1f} ms, "

@@ -1,5 +1,6 @@
 #include "widgets/app/run_journals.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
@@ -121,12 +122,12 @@ void RunJournals::Open(const std::filesystem::path& folder) {
             QStringLiteral("計測の記録を書き込めません（%1: %2）。計測は続きますが、異常終了したときに復元できません")
                 .arg(QString::fromStdString(failure.file), QString::fromLocal8Bit(failure.error.message()));
         QMetaObject::invokeMethod(
-            this, [this, text] { ShowNotice(text); }, Qt::QueuedConnection);
+            this, [this, text] { ShowProblem(text); }, Qt::QueuedConnection);
       },
       &error);
   if (!store_) {
-    ShowNotice(QStringLiteral("計測の記録のフォルダ %1 を使えません（%2）。異常終了したときの復元はできません")
-                   .arg(QString::fromStdString(folder.string()), QString::fromLocal8Bit(error.message())));
+    ShowProblem(QStringLiteral("計測の記録のフォルダ %1 を使えません（%2）。異常終了したときの復元はできません")
+                    .arg(QString::fromStdString(folder.string()), QString::fromLocal8Bit(error.message())));
     return;
   }
   frame_->SetJournalSinks([store = store_.get()] { return store->CreateJournal(); });
@@ -186,6 +187,19 @@ int RunJournals::Restore(const std::vector<RecoveredWindow>& windows) {
 void RunJournals::ShowNotice(const QString& text) {
   std::fprintf(stderr, "Kronlet: %s\n", qPrintable(text));
   if (frame_) frame_->statusBar()->showMessage(text);
+}
+
+void RunJournals::ShowProblem(const QString& text) {
+  std::fprintf(stderr, "Kronlet: %s\n", qPrintable(text));
+  // One notice stays in the status bar for the rest of the run: menu prompts and other messages
+  // pass over the bar's message area, and a dialog would take the keys from a running measurement.
+  if (!frame_ || problem_) return;
+  problem_ = new QLabel(QStringLiteral("計測の記録なし"), frame_->statusBar());
+  problem_->setObjectName(QStringLiteral("journalProblem"));
+  problem_->setStyleSheet(QStringLiteral("color: #c00000;"));
+  problem_->setToolTip(text);
+  frame_->statusBar()->insertPermanentWidget(0, problem_);
+  frame_->statusBar()->showMessage(text);
 }
 
 }  // namespace kronlet

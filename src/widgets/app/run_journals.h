@@ -14,6 +14,8 @@
 #include "core/app/app_settings.h"
 #include "core/measure/journal_store.h"
 
+class QLabel;
+
 namespace kronlet {
 
 class CMainFrame;
@@ -47,11 +49,15 @@ class RunJournals final : public QObject {
  private:
   bool AskToRestore(const JournalScan& scan);
   int Restore(const std::vector<RecoveredWindow>& windows);
+  // A passing message in the status bar.
   void ShowNotice(const QString& text);
+  // A journal or the folder cannot be written: the first time, a notice that stays.
+  void ShowProblem(const QString& text);
 
   QPointer<CMainFrame> frame_;
   AppSettings& settings_;
   std::unique_ptr<JournalStore> store_;
+  QPointer<QLabel> problem_;
 };
 
 }  // namespace kronlet

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -352,12 +353,42 @@ TEST_F(RunJournalsTest, SavedResultsLeaveNothingUntilTheNextChange) {
   EXPECT_EQ(program->Windows()[0]->Record().Row(0).texts[kColumnName], "renamed");
 }
 
+TEST_F(RunJournalsTest, JournalsThatCannotBeWrittenGiveOneLastingNoticeAndMeasuringGoesOn) {
+  auto program = Start();
+  ASSERT_TRUE(program->journals->IsOpen());
+  // The journals of the next two windows cannot be created: folders already hold their names.
+  std::string session;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_ / "Kronlet")) {
+    if (entry.path().extension() == ".lock") session = entry.path().stem().string();
+  }
+  ASSERT_FALSE(session.empty());
+  std::filesystem::create_directory(folder_ / "Kronlet" / (session + ".1.kjournal"));
+  std::filesystem::create_directory(folder_ / "Kronlet" / (session + ".2.kjournal"));
+
+  for (int i = 0; i < 2; ++i) {
+    CChildFrame2* window = program->NewWindow();
+    Run(window, 2);
+    Stop(window);
+    EXPECT_EQ(window->Record().RowCount(), 3);
+  }
+  ProcessUntil([&] { return program->frame->findChild<QLabel*>(QStringLiteral("journalProblem")) != nullptr; });
+  // Passing messages (a menu's prompt) leave it in view.
+  program->frame->statusBar()->showMessage(QStringLiteral("something else"));
+  Settle();
+  const QList<QLabel*> notices = program->frame->findChildren<QLabel*>(QStringLiteral("journalProblem"));
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_TRUE(notices[0]->isVisible());
+  EXPECT_TRUE(notices[0]->toolTip().contains(QString::fromStdString(session + ".1.kjournal")))
+      << notices[0]->toolTip().toStdString();
+}
+
 TEST_F(RunJournalsTest, WithoutAUsableFolderTheProgramSaysSoAndMeasuresWithoutJournals) {
   std::ofstream(folder_ / "Kronlet") << "a file where the folder should be";
   auto program = Start();
   EXPECT_FALSE(program->journals->IsOpen());
   EXPECT_TRUE(program->frame->statusBar()->currentMessage().contains(QStringLiteral("使えません")))
       << program->frame->statusBar()->currentMessage().toStdString();
+  EXPECT_NE(program->frame->findChild<QLabel*>(QStringLiteral("journalProblem")), nullptr);
   EXPECT_FALSE(Recover(*program, "restore").asked);
   CChildFrame2* window = program->NewWindow();
   EXPECT_FALSE(window->IsJournalRecording());
