@@ -340,10 +340,19 @@ JournalScan JournalStore::FindUnfinished() {
       const std::optional<std::string> bytes = ReadRegularFile(path, kMaxJournalFileBytes, &readError);
       if (!bytes) {
         JournalProblem problem;
-        problem.kind =
-            readError == std::errc::file_too_large ? JournalProblemKind::TooLarge : JournalProblemKind::Unreadable;
         problem.file = file;
         problem.error = readError.value();
+        if (readError == std::errc::too_many_symbolic_link_levels) {
+          // A symbolic link under a journal's name was never written by a program: it is foreign,
+          // and only the link goes, never what it points to.
+          problem.kind = JournalProblemKind::Foreign;
+          problem.error = 0;
+          scan.problems.push_back(problem);
+          claim.remove.push_back(path);
+          continue;
+        }
+        problem.kind =
+            readError == std::errc::file_too_large ? JournalProblemKind::TooLarge : JournalProblemKind::Unreadable;
         scan.problems.push_back(problem);
         claim.keepsFiles = true;
         continue;

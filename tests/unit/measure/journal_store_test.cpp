@@ -199,22 +199,26 @@ TEST(JournalStore, ForeignAndNewerFilesInTheFolder) {
   test_support::WriteBytes(dir / (session + ".4.kjournal"), valid + "torn");
   test_support::WriteBytes(dir / "notes.txt", "kept");
   test_support::WriteBytes(dir / "x.y.kjournal", valid);  // not one of our names
+  std::filesystem::create_symlink(dir / "notes.txt", dir / (session + ".5.kjournal"));
 
   std::unique_ptr<JournalStore> store = JournalStore::Open(dir.path(), nullptr);
   const JournalScan scan = store->FindUnfinished();
   ASSERT_EQ(scan.windows.size(), 2u);
   EXPECT_EQ(scan.windows[0].journalFile, session + ".1.kjournal");
   EXPECT_EQ(scan.windows[1].journalFile, session + ".4.kjournal");
-  ASSERT_EQ(scan.problems.size(), 3u);
+  ASSERT_EQ(scan.problems.size(), 4u);
   EXPECT_EQ(scan.problems[0].kind, JournalProblemKind::NewerFormat);
   EXPECT_EQ(scan.problems[0].file, session + ".2.kjournal");
   EXPECT_EQ(scan.problems[1].kind, JournalProblemKind::Foreign);
   EXPECT_EQ(scan.problems[2].kind, JournalProblemKind::TornRecord);
   EXPECT_EQ(scan.problems[2].droppedBytes, 4u);
+  EXPECT_EQ(scan.problems[3].kind, JournalProblemKind::Foreign);
+  EXPECT_EQ(scan.problems[3].file, session + ".5.kjournal");
 
   store->DiscardFound();
   store->Flush();
-  // A later program may still read the newer journal; files that are not ours are not touched.
+  // A later program may still read the newer journal; files that are not ours are not touched, nor
+  // is what the link pointed to.
   EXPECT_EQ(JournalFiles(dir), Sorted({session + ".2.kjournal", "x.y.kjournal"}));
   EXPECT_EQ(test_support::ReadBytes(dir / "notes.txt"), "kept");
 }
