@@ -376,8 +376,9 @@ class Kronlet:
 
     @property
     def state_home(self):
-        """The copy's own $XDG_STATE_HOME: its run journals live in Kronlet/ below it."""
-        return os.path.join(self.folder, "state")
+        """The copy's own $XDG_STATE_HOME beside its folder (an installed program writes nothing into
+        its own): its run journals live in Kronlet/ below it."""
+        return os.path.normpath(self.folder) + "-state"
 
     @property
     def journal_folder(self):
