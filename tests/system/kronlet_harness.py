@@ -335,6 +335,15 @@ class Desktop:
         if (rect.w, rect.h) != (width, height):
             self.xdotool("windowsize", "--sync", str(wid), str(width), str(height))
 
+    def clipboard(self, target):
+        """The clipboard's contents in the given form (a MIME type); empty when its owner has none."""
+        return self.run("xclip", "-o", "-selection", "clipboard", "-t", target, check=False)
+
+    def clear_clipboard(self):
+        """Empties the clipboard: xclip owns it with nothing in it until the next program copies."""
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=b"", env=self.env, timeout=60,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
     def iconify(self, wid):
         x11_client.iconify(self.display, wid)
 

@@ -12,7 +12,7 @@ Checks, failing with status 1:
 - it stays responsive: every few seconds a new window is opened and the main window's title must
   change within 2 s;
 - its resident memory (VmRSS) grows by less than 5 MB from the end of the first minute to the end
-  (both read with the same number of windows open, after a moment of rest);
+  (both read with every window closed and one new one open, after a moment of rest);
 - at the end every window is renamed, given a lap and copied, the program is killed with SIGKILL
   and started again: the restore question comes up, and every window comes back with the same
   title and the same rows (the six texts and the check mark of each, as the copy command gives them).
@@ -38,8 +38,6 @@ LAPS_MIME_TYPE = "application/x-kronlet"
 RESPONSE_LIMIT = 2.0
 MEMORY_LIMIT_KB = 5 * 1024
 MAX_WINDOWS = 6
-# Before reading the memory: this many windows, and a moment for freed memory to settle.
-MEMORY_WINDOWS = 2
 TITLE = re.compile(r"^Kronlet - \[?(.*?)\]?$")
 
 
@@ -96,10 +94,11 @@ class Soak:
 
     def copied_laps(self):
         self.copy.focus()
-        # A selection only some rows wide would copy only those: select all first.
+        self.desktop.clear_clipboard()
+        # A selection of some rows would copy only those: select all first.
         self.desktop.key("ctrl+a", "ctrl+c")
-        time.sleep(0.2)
-        return self.desktop.run("xclip", "-o", "-selection", "clipboard", "-t", LAPS_MIME_TYPE, check=False)
+        return harness.wait_for(lambda: self.desktop.clipboard(LAPS_MIME_TYPE), harness.WINDOW_TIMEOUT,
+                                f"the laps of {self.title()!r} on the clipboard")
 
     # --- Acting ---
 
@@ -160,11 +159,18 @@ class Soak:
         if self.file_dialog("ファイルを開く", self.rng.choice(self.saved)):
             self.windows += 1
 
-    def random_action(self):
-        choice = self.rng.choices(
-            ["F5", "F6", "F7", "F8", "all", "new", "close", "next", "save", "open", "copy", "paste", "add",
-             "rename", "delete", "correct", "select"],
-            weights=[10, 20, 5, 6, 6, 2, 2, 4, 2, 1, 2, 2, 2, 2, 2, 2, 3])[0]
+    ACTIONS = ["F5", "F6", "F7", "F8", "all", "new", "close", "next", "save", "open", "copy", "paste", "add",
+               "rename", "delete", "correct", "select"]
+    WEIGHTS = [10, 20, 5, 6, 6, 2, 2, 4, 2, 1, 2, 2, 2, 2, 2, 2, 3]
+
+    def warm_up(self):
+        """Every kind of action once, so that what a first use loads (the file dialogs, the clipboard)
+        is not counted as growth."""
+        for choice in ["F5", "F6", "save", "F8", "open", "copy", "paste", "add", "rename", "delete", "correct"]:
+            self.random_action(choice)
+
+    def random_action(self, choice=None):
+        choice = choice or self.rng.choices(self.ACTIONS, weights=self.WEIGHTS)[0]
         self.copy.focus()
         if choice in ("F5", "F6", "F7", "F8"):
             self.desktop.key(choice)
@@ -204,16 +210,22 @@ class Soak:
         self.alive()
 
     def memory_at_rest(self):
-        """VmRSS with MEMORY_WINDOWS windows open and every run stopped, after a moment of rest."""
+        """VmRSS with every window closed and one new window open, after a moment of rest: what
+        the windows held is freed, so what stays is what the program keeps."""
         self.settle_dialogs()
-        self.copy.focus()
-        self.desktop.key("alt+F8")
-        self.settle_dialogs()
-        while self.windows > MEMORY_WINDOWS:
-            self.close_window()
-        while self.windows < MEMORY_WINDOWS:
-            self.desktop.key("ctrl+n")
-            self.windows += 1
+        for _ in range(3 * MAX_WINDOWS):
+            if self.title() == "Kronlet":
+                break
+            self.copy.focus()
+            self.desktop.key("ctrl+F4")
+            time.sleep(0.2)
+            # A window that measures asks first; yes is the default.
+            self.settle_dialogs()
+        else:
+            raise SoakFailure(f"the windows do not close (title {self.title()!r})")
+        self.desktop.key("ctrl+n")
+        harness.wait_for(lambda: self.title() != "Kronlet", harness.WINDOW_TIMEOUT, "a new window")
+        self.windows = 1
         time.sleep(2.0)
         self.alive()
         return self.rss_kb()
@@ -302,6 +314,7 @@ def main():
         copy = start()
         copy.wait_title("Kronlet - ラップタイム1")
         soak = Soak(desktop, copy, work, rng)
+        soak.warm_up()
         began = time.monotonic()
         first_minute = min(60.0, args.seconds / 2)
         rss_start = None
@@ -321,8 +334,12 @@ def main():
         if growth >= MEMORY_LIMIT_KB:
             raise SoakFailure(f"VmRSS grew by {growth} kB from {rss_start} kB")
 
-        # Some more use, so the kill meets running and suspended windows with rows.
-        for _ in range(20):
+        # Some more use in a few windows, so the kill meets running and suspended windows with rows.
+        for _ in range(2):
+            copy.focus()
+            desktop.key("ctrl+n")
+            soak.windows += 1
+        for _ in range(30):
             soak.random_action()
         before = soak.shown_before_kill()
         desktop.shot("before_kill")

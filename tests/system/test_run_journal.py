@@ -20,12 +20,10 @@ class JournalSteps:
     def copied_laps(self, copy):
         """Every row of the active window as the copy command puts it on the clipboard."""
         copy.focus()
+        self.desktop.clear_clipboard()
         self.desktop.key("ctrl+a", "ctrl+c")
-
-        def read():
-            text = self.desktop.run("xclip", "-o", "-selection", "clipboard", "-t", LAPS_MIME_TYPE, check=False)
-            return text or None
-        return wait_for(read, WINDOW_TIMEOUT, "the copied laps on the clipboard")
+        return wait_for(lambda: self.desktop.clipboard(LAPS_MIME_TYPE), WINDOW_TIMEOUT,
+                        "the copied laps on the clipboard")
 
     def displays(self, copy):
         """The pixels of the elapsed and lap displays of the single measurement window."""
@@ -184,14 +182,18 @@ class RunJournalTest(JournalSteps, SystemTestCase):
     def test_a_second_start_never_takes_the_journals_of_a_running_one(self):
         copy = self.start_copy()
         self.run_laps(copy, laps=1)
-        wait_for(lambda: self.journals(copy), WINDOW_TIMEOUT, "a journal in the state folder")
-        # Another runtime folder: the two do not find each other and both run.
+        (first,) = wait_for(lambda: self.journals(copy), WINDOW_TIMEOUT, "a journal in the state folder")
+        # Another runtime folder: the two do not find each other and both run, with one state folder.
         other = Kronlet(self.desktop, copy.folder, self.new_runtime_dir(), copy.log_path)
         self.addCleanup(other.stop)
-        other.start()
-        other.wait_title("Kronlet - ラップタイム1")
-        self.assertIsNone(other.dialog())
-        self.assertEqual(len(self.journals(copy)), 1)
+        other.proc = other.launch()
+        # The second program's first window opens its own journal beside the first one's.
+        wait_for(lambda: len(self.journals(copy)) == 2, WINDOW_TIMEOUT, "the second program's journal")
+        self.assertIn(first, self.journals(copy))
+        self.assertIsNone(other.proc.poll())
+        shot = self.desktop.shot("second")
+        dialogs = [w for w in self.desktop.visible_windows(".*") if self.desktop.is_transient(w)]
+        self.assertEqual(dialogs, [], f"a dialog came up ({shot.path})")
 
 
 class RunJournalUnderWindowManagerTest(JournalSteps, SystemTestCase):
