@@ -162,11 +162,13 @@ bool RunJournals::AskToRestore(const JournalScan& scan) {
   box.setInformativeText(details);
   QPushButton* restore = box.addButton(QStringLiteral("復元する(&R)"), QMessageBox::AcceptRole);
   restore->setObjectName(QStringLiteral("restore"));
-  // Discarding cannot be undone: no escape key or close button stands for it.
-  box.addButton(QStringLiteral("破棄する(&D)"), QMessageBox::DestructiveRole)->setObjectName(QStringLiteral("discard"));
+  QPushButton* discard = box.addButton(QStringLiteral("破棄する(&D)"), QMessageBox::DestructiveRole);
+  discard->setObjectName(QStringLiteral("discard"));
   box.setDefaultButton(restore);
   box.exec();
-  return box.clickedButton() == restore;
+  // Discarding cannot be undone: only its own button discards. A question closed without an
+  // answer (the escape key, the window's close button) restores, which loses nothing.
+  return box.clickedButton() != discard;
 }
 
 int RunJournals::Restore(const std::vector<RecoveredWindow>& windows) {

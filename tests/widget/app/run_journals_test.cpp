@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <fstream>
@@ -156,11 +157,13 @@ class RunJournalsTest : public ::testing::Test {
 
   std::unique_ptr<Program> Start() { return std::make_unique<Program>(settings_, store_, folder_ / "Kronlet"); }
 
-  // The next start: answers the restore question with the button of that name; the number of
-  // windows restored and whether the question came at all.
+  // The next start: answers the restore question with the button of that name (for none, first
+  // tries to close it without an answer, then restores); the number of windows restored and
+  // whether the question came at all.
   struct Recovery {
     int restored = 0;
     bool asked = false;
+    bool stayed = false;  // the question stayed when closed without an answer
     QString details;
   };
   Recovery Recover(Program& program, const char* answer) {
@@ -172,6 +175,13 @@ class RunJournalsTest : public ::testing::Test {
       if (box == nullptr) return;
       recovery.asked = true;
       recovery.details = box->informativeText();
+      if (answer == nullptr) {
+        // Neither the window's close button nor the escape key answers: the question stays.
+        box->close();
+        QTest::keyClick(box, Qt::Key_Escape);
+        recovery.stayed = box->isVisible();
+        answer = "restore";
+      }
       NextDialog::Click(box, answer);
     });
     recovery.restored = program.journals->RecoverUnfinished();
@@ -302,6 +312,18 @@ TEST_F(RunJournalsTest, KilledWindowsComeBackAsTheyWereAndAgainAfterTheNextKill)
   EXPECT_FALSE(recovery.asked);
   program.reset();
   EXPECT_EQ(JournalFiles(), std::vector<std::string>{});
+}
+
+TEST_F(RunJournalsTest, OnlyItsButtonDiscards) {
+  {
+    auto program = Start();
+    Run(program->NewWindow(), 1);
+  }
+  auto program = Start();
+  const Recovery recovery = Recover(*program, nullptr);
+  EXPECT_TRUE(recovery.asked);
+  EXPECT_TRUE(recovery.stayed);
+  EXPECT_EQ(recovery.restored, 1);
 }
 
 TEST_F(RunJournalsTest, CleanExitLeavesNothing) {
