@@ -1,7 +1,12 @@
 #include "widgets/app/global_hotkeys.h"
 
+#include <xcb/xcb.h>
+
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QWidget>
+#include <set>
 
 #include "core/app/options_pages.h"
 #include "platform/tick_source.h"
@@ -38,6 +43,54 @@ bool GlobalHotkeys::Supported(QString* whyNot) {
   if (whyNot != nullptr) *whyNot = ToQString(HotkeysUnavailableText());
   return false;
 #endif
+}
+
+namespace {
+
+// The parent of an X window; 0 at the root or when the window has gone.
+xcb_window_t ParentOf(xcb_connection_t* connection, xcb_window_t window) {
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+  if (tree == nullptr) return 0;
+  const xcb_window_t parent = tree->parent == tree->root ? 0 : tree->parent;
+  free(tree);
+  return parent;
+}
+
+// The window that receives keys now: the focus window, or with the focus following the pointer,
+// the top-level window under the pointer.
+xcb_window_t KeyboardWindow(xcb_connection_t* connection) {
+  xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+  if (focus == nullptr) return 0;
+  xcb_window_t window = focus->focus;
+  free(focus);
+  if (window != XCB_INPUT_FOCUS_POINTER_ROOT) return window;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  if (screen == nullptr) return 0;
+  xcb_query_pointer_reply_t* pointer =
+      xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr);
+  if (pointer == nullptr) return 0;
+  window = pointer->child;
+  free(pointer);
+  return window;
+}
+
+}  // namespace
+
+bool GlobalHotkeys::ProgramHasKeyboard() {
+  auto* x11 = qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+  // Another platform than X11: Qt's own idea of the active window is all there is.
+  if (connection == nullptr) return QApplication::activeWindow() != nullptr;
+  std::set<xcb_window_t> own;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible() && window->internalWinId() != 0) own.insert(static_cast<xcb_window_t>(window->winId()));
+  }
+  // A window manager puts a frame around each top-level window: the focus may be on the frame,
+  // the window itself or a window inside it.
+  for (xcb_window_t w = KeyboardWindow(connection); w > XCB_INPUT_FOCUS_POINTER_ROOT; w = ParentOf(connection, w)) {
+    if (own.contains(w)) return true;
+  }
+  return false;
 }
 
 bool GlobalHotkeys::Apply(const KeyAssignments& hotKeys) {

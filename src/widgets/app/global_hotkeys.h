@@ -33,6 +33,10 @@ class GlobalHotkeys final : public QObject {
   QString UnavailableReason() const { return whyNot_; }
   // Whether global hotkeys can work in this session at all.
   static bool Supported(QString* whyNot = nullptr);
+  // Whether a window of this program has the keyboard now: then a key goes to it, and a hotkey
+  // must not act besides. Asks the X server, which knows it at once, where Qt learns of a focus
+  // leaving only after a delay.
+  static bool ProgramHasKeyboard();
 
  Q_SIGNALS:
   // A press matched a hotkey; on the user-interface thread.

@@ -291,8 +291,8 @@ void CMainFrame::ApplyKeySettings() {
 }
 
 void CMainFrame::OnHotkey(CommandId command, const SharedInstant& at) {
-  // With a window of the program active, the key went to it and acted there as a shortcut.
-  if (QApplication::activeWindow() != nullptr) return;
+  // With a window of the program in front, the key went to it and acted there as a shortcut.
+  if (GlobalHotkeys::ProgramHasKeyboard()) return;
   // A modal dialog may be open meanwhile: the command's rule says whether it can act now.
   if (!router_.IsEnabled(command)) return;
   const auto windows = AsMeasurements(MeasurementWindowsInVisitOrder());
