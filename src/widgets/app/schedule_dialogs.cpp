@@ -200,6 +200,7 @@ CCountDownDlg::CCountDownDlg(const QString& digits, QWidget* parent) : QDialog(p
   setObjectName(QStringLiteral("countdownValue"));
   edit_->setObjectName(QStringLiteral("countdownEdit"));
   edit_->setFont(GothicFont(11));
+  edit_->SetFullText(true);
   edit_->SetMask(QStringLiteral("[0-9][0-9]:[0-5][0-9]:[0-5][0-9]"));
   edit_->SetPlaceholder(U'0');
   edit_->SetRawText(digits);

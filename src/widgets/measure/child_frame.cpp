@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -320,7 +321,12 @@ void CChildFrame2::ShowRunState(RunStateKind state) {
 void CChildFrame2::SetHistoryToolsEnabled(bool enabled) { bar_->SetHistoryTools(enabled); }
 void CChildFrame2::SetLapCountFieldEnabled(bool enabled) { bar_->SetLapCountEnabled(enabled); }
 std::string CChildFrame2::LapCountFieldText() { return bar_->LapCountText().toStdString(); }
-void CChildFrame2::Beep(BeepKind) { QApplication::beep(); }
+void CChildFrame2::Beep(BeepKind kind) {
+  QApplication::beep();
+  // The desktop offers one bell sound: the end of a run rings it twice, so it is not taken for a
+  // start or a lap.
+  if (kind == BeepKind::Error) QTimer::singleShot(180, this, [] { QApplication::beep(); });
+}
 void CChildFrame2::NotifyRunStarted() { Q_EMIT RunStarted(); }
 void CChildFrame2::NotifyRunStopped() { Q_EMIT RunStopped(); }
 

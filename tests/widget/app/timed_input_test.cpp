@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QTest>
 #include <QTimeEdit>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -21,6 +23,7 @@
 #include "widgets/app/timed_starts.h"
 #include "widgets/measure/child_frame.h"
 #include "widgets/measure/indicator.h"
+#include "widgets/results/cm_edit.h"
 
 namespace kronlet {
 namespace {
@@ -160,6 +163,26 @@ TEST_F(TimedInputTest, ACountdownStartsItsWindowAtZeroAndACancelledOneNever) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
   while (std::chrono::steady_clock::now() < until) QApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_FALSE(countdowns.IsPending(closing->Id()));
+}
+
+TEST_F(TimedInputTest, TheCountdownValueIsTypedIntoItsMaskAndMustBeASecondAtLeast) {
+  CCountDownDlg typed{QString()};
+  typed.show();
+  QTest::keyClicks(typed.Edit(), QStringLiteral("000103"));
+  typed.accept();
+  EXPECT_EQ(typed.result(), QDialog::Accepted);
+  EXPECT_EQ(typed.Value(), "00:01:03");
+
+  CCountDownDlg zero(QStringLiteral("000000"));
+  zero.show();
+  QString error;
+  nextDialog_.Answer([&error](QWidget* box) {
+    error = static_cast<QMessageBox*>(box)->text();
+    static_cast<QMessageBox*>(box)->accept();
+  });
+  zero.accept();
+  EXPECT_EQ(error, "１秒以上を設定してください");
+  EXPECT_TRUE(zero.isVisible()) << "the dialog stays open";
 }
 
 TEST_F(TimedInputTest, HotkeysActAtTheirPressOnlyWhileTheProgramIsInTheBackground) {
