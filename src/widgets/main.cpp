@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -11,9 +12,12 @@
 #include <vector>
 
 #include "core/app/command_line.h"
+#include "core/app/settings_location.h"
+#include "core/app/settings_store.h"
 #include "widgets/app/display_check.h"
 #include "widgets/app/kronlet_app.h"
 #include "widgets/app/single_instance.h"
+#include "widgets/results/file_export.h"
 
 namespace {
 
@@ -54,6 +58,22 @@ std::optional<int> DeliverAction(const RemoteActionInfo& action) {
   return 1;
 }
 
+// `--export`: no window, no display (Qt's offscreen platform, whatever the environment names), no
+// hand-over to a running Kronlet, and the settings file only read.
+int RunExport(int argc, char* argv[], const CommandLine& line) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Standard error carries the export's own failures only, not Qt's notes about the environment.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "kronlet: %s\n", qPrintable(message));
+  });
+  int qtArgc = std::min(argc, 1);
+  QGuiApplication app(qtArgc, argv);
+  const kronlet::AppSettings settings = kronlet::SettingsStore(kronlet::DefaultSettingsFile()).Load();
+  const kronlet::FileExportResult result = kronlet::RunFileExport(line, settings, kronlet::SystemTimeAsFileTime());
+  if (result.status != kronlet::kExportDone) std::fprintf(stderr, "kronlet: %s\n", result.message.c_str());
+  return result.status;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -73,6 +93,7 @@ int main(int argc, char* argv[]) {
       }
       startAction = parsed.line.action;
       break;
+    case CommandLine::Mode::Export: return RunExport(argc, argv, parsed.line);
     case CommandLine::Mode::Run: break;
   }
 

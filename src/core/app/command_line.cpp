@@ -55,11 +55,46 @@ constexpr auto kOptions = std::to_array<OptionSpec>({
        line.action = info->action;
        return std::string();
      }},
+    {"--export", "", "FORMAT", "write the result files as FORMAT (xlsx or pdf) to -o OUT, without a window",
+     [](CommandLine& line, bool& seen, std::string_view value) {
+       if (seen) return std::string("only one --export may be given");
+       seen = true;
+       if (value == "xlsx") {
+         line.exportFormat = ExportFormat::Xlsx;
+       } else if (value == "pdf") {
+         line.exportFormat = ExportFormat::Pdf;
+       } else {
+         return "unknown export format '" + std::string(value) + "' (xlsx or pdf)";
+       }
+       return std::string();
+     }},
+    {"--output", "-o", "OUT", "the file --export writes (replaced as a whole)",
+     [](CommandLine& line, bool& seen, std::string_view value) {
+       if (seen) return std::string("only one --output may be given");
+       if (value.empty()) return std::string("the output file name is empty");
+       seen = true;
+       line.output = value;
+       return std::string();
+     }},
+    {"--title", "", "TEXT", "the title --export writes (default: the first file's name)",
+     [](CommandLine& line, bool& seen, std::string_view value) {
+       seen = true;
+       line.title = std::string(value);
+       return std::string();
+     }},
+    {"--history", "", "", "--export takes each file as one history entry (a sheet, a run of pages)",
+     [](CommandLine& line, bool& seen, std::string_view) {
+       seen = true;
+       line.history = true;
+       return std::string();
+     }},
 });
 
 constexpr std::size_t kHelpOption = 0;
 constexpr std::size_t kVersionOption = 1;
 constexpr std::size_t kActionOption = 2;
+constexpr std::size_t kExportOption = 3;
+constexpr std::size_t kFirstExportOnly = 4;  // --output, --title and --history go with --export
 
 const OptionSpec* FindOption(std::string_view name) {
   for (const OptionSpec& option : kOptions) {
@@ -87,9 +122,18 @@ const RemoteActionInfo* FindRemoteAction(std::string_view name) {
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
   ParsedCommandLine parsed;
   std::array<bool, kOptions.size()> seen{};
+  bool filesOnly = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    if (arg.size() < 2 || arg[0] != '-') {
+    if (!filesOnly && arg == "--") {
+      filesOnly = true;
+      continue;
+    }
+    if (filesOnly || (!arg.empty() && arg[0] != '-')) {
+      parsed.line.files.emplace_back(arg);
+      continue;
+    }
+    if (arg.size() < 2) {
       parsed.error = "unexpected argument '" + std::string(arg) + "'";
       return parsed;
     }
@@ -122,12 +166,37 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
       return parsed;
     }
   }
+  const bool exporting = seen[kExportOption];
+  if (exporting && seen[kActionOption]) {
+    parsed.error = "--export and --action cannot be given together";
+    return parsed;
+  }
+  if (!exporting) {
+    for (std::size_t k = kFirstExportOnly; k < kOptions.size(); ++k) {
+      if (seen[k]) {
+        parsed.error = "option '" + std::string(kOptions[k].name) + "' goes only with --export";
+        return parsed;
+      }
+    }
+    if (!parsed.line.files.empty()) {
+      parsed.error = "unexpected argument '" + parsed.line.files.front() + "'";
+      return parsed;
+    }
+  }
   if (seen[kHelpOption]) {
     parsed.line.mode = CommandLine::Mode::Help;
   } else if (seen[kVersionOption]) {
     parsed.line.mode = CommandLine::Mode::Version;
   } else if (seen[kActionOption]) {
     parsed.line.mode = CommandLine::Mode::Action;
+  } else if (exporting) {
+    if (parsed.line.output.empty()) {
+      parsed.error = "--export needs the output file (-o OUT)";
+    } else if (parsed.line.files.empty()) {
+      parsed.error = "--export needs at least one result file (FILE.csv)";
+    } else {
+      parsed.line.mode = CommandLine::Mode::Export;
+    }
   }
   return parsed;
 }
@@ -135,13 +204,14 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
 std::string UsageText() {
   std::string text =
       "Usage: kronlet [--action NAME]\n"
+      "       kronlet --export xlsx|pdf -o OUT [--title TEXT] [--history] FILE.csv...\n"
       "       kronlet --help | --version\n"
       "Kronlet is a stopwatch and lap timer with many measurement windows. Without options it starts,\n"
       "or brings the Kronlet that already runs for this user to the front.\n"
       "\n"
       "Options:\n";
   const auto line = [&text](std::string_view left, std::string_view help) {
-    constexpr std::size_t kColumn = 22;
+    constexpr std::size_t kColumn = 24;
     text += "  ";
     text += left;
     text.append(left.size() + 2 < kColumn ? kColumn - left.size() - 2 : 1, ' ');
@@ -159,8 +229,14 @@ std::string UsageText() {
   for (const RemoteActionInfo& action : kActions) line(action.name, action.help);
   text +=
       "\n"
+      "\n"
+      "--export reads the result files (CSV) and writes one output from their rows with the precisions,\n"
+      "layout and print margins of the settings file, which it never changes. It needs no display and\n"
+      "leaves a running Kronlet alone. Without --history the rows of all files make one list.\n"
+      "\n"
       "Exit status: 0 on success; 1 for unknown options or actions, when no Kronlet runs to receive\n"
-      "an action, or when there is no display to start on.\n";
+      "an action, or when there is no display to start on; for --export 2 when a result file cannot be\n"
+      "read and 3 when the output cannot be written.\n";
   return text;
 }
 

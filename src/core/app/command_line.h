@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/app/commands.h"
 
@@ -42,15 +43,29 @@ const RemoteActionInfo& RemoteActionOf(RemoteAction action);
 // nullptr for a name that is not an action.
 const RemoteActionInfo* FindRemoteAction(std::string_view name);
 
+// What `kronlet --export FORMAT` writes.
+enum class ExportFormat {
+  Xlsx,  // a workbook
+  Pdf,   // the printed pages
+};
+
 struct CommandLine {
   enum class Mode {
     Run,      // start the program (or bring the running one to the front)
     Help,     // print the usage text
     Version,  // print the version
     Action,   // hand `action` to the running program
+    Export,   // turn result files into an output, without a window
   };
   Mode mode = Mode::Run;
   std::optional<RemoteAction> action;
+  // --export: the format, the output file, the title (the first file's name when not given),
+  // whether each file is a history entry, and the result files in order.
+  ExportFormat exportFormat = ExportFormat::Xlsx;
+  std::string output;
+  std::optional<std::string> title;
+  bool history = false;
+  std::vector<std::string> files;
 };
 
 struct ParsedCommandLine {
@@ -61,7 +76,8 @@ struct ParsedCommandLine {
 };
 
 // Reads the arguments after the program's name. Options are `--name`, `--name VALUE` or
-// `--name=VALUE`; every argument is checked, then help wins over version, version over an action.
+// `--name=VALUE`; arguments that are not options are the result files of --export (all arguments
+// after "--" are). Every argument is checked, then help wins over version, version over the rest.
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
 
 // The text `--help` prints: synopsis, options and actions, one per line.

@@ -21,6 +21,7 @@
 #include "widgets/measure/indicator.h"
 #include "widgets/measure/lap_dlg_bar.h"
 #include "widgets/results/csv_commands.h"
+#include "widgets/results/export_commands.h"
 #include "widgets/results/lap_list_view.h"
 
 namespace kronlet {
@@ -92,6 +93,10 @@ CChildFrame2::CChildFrame2(const SharedWindowResources& shared, const QString& t
   connect(bar_, &CLapDlgBar2::HistoryCommand, this, [this](CommandId command) { OnCommand(command); });
   connect(bar_->HistoryBox(), &CHistoryComboBox::EntryChosen, this, &CChildFrame2::LoadHistoryEntry);
   connect(this, &CMdiChild::CommandStateChanged, this, &CChildFrame2::UpdateButtons);
+  // The history buttons follow the entries, which come and go without a change of the list.
+  for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+    connect(bar_->HistoryBox()->model(), signal, this, &CChildFrame2::UpdateButtons);
+  }
   UpdateButtons();
 }
 
@@ -132,9 +137,23 @@ void CChildFrame2::RegisterCommands() {
   commands_.Add(
       CommandId::SaveCsv, [this] { SaveCsvWithDialog(*view_, title_, settings_, this); },
       [this] { return record_->RowCount() > 0; });
+  commands_.Add(
+      CommandId::SaveExcel, [this] { SaveListWorkbook(*view_, title_, settings_, this); },
+      [this] { return record_->RowCount() > 0; });
+  commands_.Add(
+      CommandId::Print, [this] { PrintCheckedRows(*view_, title_, settings_, this); }, rule(CommandId::Print));
+  // With the history tools: entries to take, and no run that could change them meanwhile.
+  const auto hasHistory = [this] {
+    return engine_->State() == RunStateKind::Idle && !bar_->HistoryBox()->History().Empty();
+  };
+  commands_.Add(
+      CommandId::ExcelAllHistory,
+      [this] { SaveHistoryWorkbook(*view_, bar_->HistoryBox()->History(), title_, settings_, this); }, hasHistory);
+  commands_.Add(
+      CommandId::PrintAllHistory,
+      [this] { PrintHistory(*view_, bar_->HistoryBox()->History(), title_, settings_, this); }, hasHistory);
   // Features of a later version: their items stay in the menus and on the bar, disabled.
-  for (CommandId id : {CommandId::Print, CommandId::SaveExcel, CommandId::PrintAllHistory, CommandId::ExcelAllHistory,
-                       CommandId::EventMeasure, CommandId::EventMeasureCancel, CommandId::MiniDisplay}) {
+  for (CommandId id : {CommandId::EventMeasure, CommandId::EventMeasureCancel, CommandId::MiniDisplay}) {
     commands_.AddUnavailable(id);
   }
 }

@@ -61,6 +61,61 @@ TEST(CommandLine, ArgumentsGiveAModeAnActionOrOneError) {
   }
 }
 
+TEST(CommandLine, ExportTakesAFormatAnOutputAndResultFiles) {
+  const struct {
+    std::vector<std::string_view> args;
+    std::string error;  // a part of the message; empty when usable
+    ExportFormat format = ExportFormat::Xlsx;
+    std::vector<std::string> files = {};
+    std::optional<std::string> title = std::nullopt;
+    bool history = false;
+  } cases[] = {
+      {{"--export", "xlsx", "-o", "out.xlsx", "a.csv"}, "", ExportFormat::Xlsx, {"a.csv"}},
+      {{"a.csv", "--export=pdf", "--output=o.pdf", "b.csv", "--history"},
+       "",
+       ExportFormat::Pdf,
+       {"a.csv", "b.csv"},
+       std::nullopt,
+       true},
+      {{"--export", "xlsx", "-o", "o", "--title", "", "a.csv"}, "", ExportFormat::Xlsx, {"a.csv"}, ""},
+      {{"--export", "xlsx", "--title", "予選 1", "-o", "o", "--", "-odd.csv", "--history"},
+       "",
+       ExportFormat::Xlsx,
+       {"-odd.csv", "--history"},
+       "予選 1"},
+      {{"--export", "png", "-o", "o", "a.csv"}, "unknown export format 'png'"},
+      {{"--export", "XLSX", "-o", "o", "a.csv"}, "unknown export format"},
+      {{"--export", "xlsx", "a.csv"}, "needs the output file"},
+      {{"--export", "xlsx", "-o", "o"}, "needs at least one result file"},
+      {{"--export", "xlsx", "-o", "", "a.csv"}, "output file name is empty"},
+      {{"--export", "xlsx", "-o", "o", "-o", "p", "a.csv"}, "only one --output"},
+      {{"--export", "xlsx", "--export", "pdf", "-o", "o", "a.csv"}, "only one --export"},
+      {{"--export", "xlsx", "-o", "o", "--action", "lap", "a.csv"}, "cannot be given together"},
+      {{"-o", "o", "a.csv"}, "'--output' goes only with --export"},
+      {{"--history"}, "'--history' goes only with --export"},
+      {{"--title", "x"}, "'--title' goes only with --export"},
+      {{"--action", "lap", "a.csv"}, "unexpected argument 'a.csv'"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (std::string_view arg : c.args) shown += " [" + std::string(arg) + "]";
+    const ParsedCommandLine parsed = ParseCommandLine(c.args);
+    if (!c.error.empty()) {
+      EXPECT_NE(parsed.error.find(c.error), std::string::npos) << shown << " gave '" << parsed.error << "'";
+      continue;
+    }
+    ASSERT_EQ(parsed.error, "") << shown;
+    EXPECT_EQ(parsed.line.mode, Mode::Export) << shown;
+    EXPECT_EQ(parsed.line.exportFormat, c.format) << shown;
+    EXPECT_EQ(parsed.line.files, c.files) << shown;
+    EXPECT_EQ(parsed.line.title, c.title) << shown;
+    EXPECT_EQ(parsed.line.history, c.history) << shown;
+  }
+  // Help still wins, and is given after every argument was checked.
+  const std::vector<std::string_view> help{"--export", "pdf", "-o", "o", "a.csv", "--help"};
+  EXPECT_EQ(ParseCommandLine(help).line.mode, Mode::Help);
+}
+
 TEST(CommandLine, EveryActionHasOneNameAndGoesThroughACommandOrShowsTheWindow) {
   std::set<std::string_view> names;
   for (const RemoteActionInfo& info : AllRemoteActions()) {
@@ -85,7 +140,8 @@ TEST(CommandLine, EveryActionHasOneNameAndGoesThroughACommandOrShowsTheWindow) {
 
 TEST(CommandLine, UsageNamesEveryOptionAndAction) {
   const std::string usage = UsageText();
-  for (std::string_view option : {"--help", "-h", "--version", "--action NAME"}) {
+  for (std::string_view option : {"--help", "-h", "--version", "--action NAME", "--export FORMAT", "-o, --output OUT",
+                                  "--title TEXT", "--history", "kronlet --export xlsx|pdf -o OUT"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   for (const RemoteActionInfo& info : AllRemoteActions()) {

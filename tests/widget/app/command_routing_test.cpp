@@ -70,9 +70,8 @@ TEST_F(CommandRoutingTest, EveryReachableCommandHasAnOwner) {
 // Commands whose feature this version lacks never show as usable.
 TEST_F(CommandRoutingTest, CommandsOfMissingFeaturesAreDisabled) {
   Frame().OnCommand(CommandId::New);
-  for (CommandId command : {CommandId::CustomizeToolbar, CommandId::Graph, CommandId::SaveExcel, CommandId::Print,
-                            CommandId::VersionCheck, CommandId::MouseMeasure, CommandId::TabBar,
-                            CommandId::PrintAllHistory, CommandId::ExcelAllHistory}) {
+  for (CommandId command : {CommandId::CustomizeToolbar, CommandId::Graph, CommandId::VersionCheck,
+                            CommandId::MouseMeasure, CommandId::TabBar}) {
     ASSERT_NE(Frame().Router().Find(command), nullptr) << command;
     EXPECT_FALSE(Frame().IsCommandEnabled(command)) << command;
   }

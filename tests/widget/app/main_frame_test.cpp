@@ -73,7 +73,7 @@ TEST_F(MainFrameTest, AllWindowStartAndStopShareTheirInstants) {
 TEST_F(MainFrameTest, EnableRulesFollowTheActiveWindow) {
   EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::Start)) << "no measurement window";
   EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::AllStart));
-  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::SaveExcel)) << "a feature of a later version stays disabled";
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::SaveExcel)) << "no measurement window";
   Frame().OnCommand(CommandId::New);
   EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::Start));
   EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::Stop));

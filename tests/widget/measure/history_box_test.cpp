@@ -125,10 +125,9 @@ class HistoryBoxTest : public test_support::MainFrameFixture {
   void ExpectTools(bool box, bool buttons) {
     EXPECT_EQ(Box().isEnabled(), box);
     EXPECT_EQ(ButtonOf(CommandId::DeleteHistory)->isEnabled(), buttons);
-    // Printing and workbook export of the history are features of a later version: their buttons
-    // stay grey whatever the history holds.
+    // Printing and workbook export of the history go with the other history tools.
     for (CommandId command : {CommandId::ExcelAllHistory, CommandId::PrintAllHistory})
-      EXPECT_FALSE(ButtonOf(command)->isEnabled()) << command;
+      EXPECT_EQ(ButtonOf(command)->isEnabled(), buttons) << command;
   }
 
   CChildFrame2* window_ = nullptr;
