@@ -83,8 +83,12 @@ bool KeyCaptureState::OnKey(int vk, bool down) {
     fresh_ = false;
   }
   if (heldKey_ != 0) {
-    shownKey_ = heldKey_;
-    shownModifiers_ = heldModifiers_;
+    // The combination is what was held at the last press: modifiers let go before the key (as
+    // fingers often do) stay part of it.
+    if (down) {
+      shownKey_ = heldKey_;
+      shownModifiers_ = heldModifiers_;
+    }
   } else if (shownKey_ == 0) {
     shownModifiers_ = heldModifiers_;
   }

@@ -4,23 +4,19 @@
 
 namespace kronlet {
 
-void AllWindowCommands::Start(MeasurementWindows windows) const {
-  const SharedInstant at = Now();
+void AllWindowCommands::Start(MeasurementWindows windows, const SharedInstant& at) {
   for (IMeasurement* window : windows) window->StartShared(at);
 }
 
-void AllWindowCommands::Lap(MeasurementWindows windows) const {
-  const SharedInstant at = Now();
+void AllWindowCommands::Lap(MeasurementWindows windows, const SharedInstant& at) {
   for (IMeasurement* window : windows) window->LapShared(at);
 }
 
-void AllWindowCommands::Suspend(MeasurementWindows windows) const {
-  const SharedInstant at = Now();
+void AllWindowCommands::Suspend(MeasurementWindows windows, const SharedInstant& at) {
   for (IMeasurement* window : windows) window->SuspendShared(at);
 }
 
-void AllWindowCommands::Stop(MeasurementWindows windows) const {
-  const SharedInstant at = Now();
+void AllWindowCommands::Stop(MeasurementWindows windows, const SharedInstant& at) {
   for (IMeasurement* window : windows) window->StopShared(at);
 }
 

@@ -37,10 +37,15 @@ class AllWindowCommands {
   AllWindowCommands(const TickSource& ticks, std::function<FileTime()> clock)
       : ticks_(ticks), clock_(std::move(clock)) {}
 
-  void Start(MeasurementWindows windows) const;
-  void Lap(MeasurementWindows windows) const;
-  void Suspend(MeasurementWindows windows) const;
-  void Stop(MeasurementWindows windows) const;
+  void Start(MeasurementWindows windows) const { Start(windows, Now()); }
+  void Lap(MeasurementWindows windows) const { Lap(windows, Now()); }
+  void Suspend(MeasurementWindows windows) const { Suspend(windows, Now()); }
+  void Stop(MeasurementWindows windows) const { Stop(windows, Now()); }
+  // With an instant read earlier: a hotkey's press.
+  static void Start(MeasurementWindows windows, const SharedInstant& at);
+  static void Lap(MeasurementWindows windows, const SharedInstant& at);
+  static void Suspend(MeasurementWindows windows, const SharedInstant& at);
+  static void Stop(MeasurementWindows windows, const SharedInstant& at);
   void ClearAll(MeasurementWindows windows) const;
 
   // Enable rules: something to start, to lap or stop, to suspend, and all windows idle to clear.

@@ -268,8 +268,10 @@ void CStopwatchEngine::TimingThread(RunObjects& run, TimeMs startTick, StartKind
       switch (request.kind) {
         case RequestKind::Lap: {
           const Stopwatch::LapTaken taken = watch.Lap(t);
-          ui_.Post([this, taken] {
-            record_.RecordLap(taken.record.now, taken.record.lapStart, taken.record.runStart);
+          // The end clock is read here, at the lap's instant, not when the list gets to the row.
+          const FileTime stamp = request.at ? request.at->stamp : clock_();
+          ui_.Post([this, taken, stamp] {
+            record_.RecordLap(taken.record.now, taken.record.lapStart, taken.record.runStart, stamp);
             if (taken.frozenLap) ShowLapTime(FormatLiveText(*taken.frozenLap, record_.lapPrecision()));
           });
           break;

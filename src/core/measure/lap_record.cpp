@@ -162,9 +162,9 @@ LapTimes CLapRecord::CompleteCurrentRow(TimeMs now, TimeMs lapStart, TimeMs runS
   return {split, lap};
 }
 
-LapTimes CLapRecord::RecordLap(TimeMs now, TimeMs lapStart, TimeMs runStart) {
+LapTimes CLapRecord::RecordLap(TimeMs now, TimeMs lapStart, TimeMs runStart, FileTime stamp) {
   Batch batch(*this);
-  const std::string clockText = FormatClockText(clock_(), clockPrecision_);
+  const std::string clockText = FormatClockText(stamp, clockPrecision_);
   const LapTimes times = CompleteCurrentRow(now, lapStart, runStart, clockText);
   const int done = run_.current;
   if (done < 0) return times;

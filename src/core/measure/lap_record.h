@@ -179,7 +179,11 @@ class CLapRecord {
   void BeginRunRow(StartKind kind, FileTime sharedStamp, const std::string& scheduledText);
   // Completes the current row at tick `now` and opens the next one; the clock text is read from
   // the record's clock. Returns the truncated split and lap.
-  LapTimes RecordLap(TimeMs now, TimeMs lapStart, TimeMs runStart);
+  LapTimes RecordLap(TimeMs now, TimeMs lapStart, TimeMs runStart) {
+    return RecordLap(now, lapStart, runStart, clock_());
+  }
+  // With the wall clock read at the lap's instant (by the timing thread, or a hotkey's press).
+  LapTimes RecordLap(TimeMs now, TimeMs lapStart, TimeMs runStart, FileTime stamp);
   // Completes the current row as the run's last lap, with the end clock text made from `stamp`.
   LapTimes FinishRun(TimeMs now, TimeMs lapStart, TimeMs runStart, FileTime stamp);
 

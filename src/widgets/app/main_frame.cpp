@@ -23,12 +23,16 @@
 #include "platform/tick_source.h"
 #include "platform/wall_clock.h"
 #include "widgets/app/command_actions.h"
+#include "widgets/app/global_hotkeys.h"
 #include "widgets/app/main_draw_wnd.h"
 #include "widgets/app/main_tool_bar.h"
 #include "widgets/app/menu_builder.h"
+#include "widgets/app/option_pages.h"
+#include "widgets/app/options_sheet.h"
 #include "widgets/app/placement_keeper.h"
 #include "widgets/app/shortcut_keys.h"
 #include "widgets/app/task_tray.h"
+#include "widgets/app/timed_starts.h"
 #include "widgets/common/end_confirm_dlg.h"
 #include "widgets/common/images.h"
 #include "widgets/common/qt_text.h"
@@ -46,8 +50,7 @@ namespace {
 // and toolbars, always disabled.
 constexpr CommandId kUnavailableCommands[] = {
     CommandId::TabBar,          CommandId::SaveLayout,         CommandId::RestoreLayout,
-    CommandId::Options,         CommandId::CustomizeToolbar,   CommandId::ResetToolbar,
-    CommandId::ChangeAllTitles, CommandId::AutoStart,          CommandId::CountdownStart,
+    CommandId::CustomizeToolbar, CommandId::ResetToolbar,      CommandId::ChangeAllTitles,
     CommandId::MouseMeasure,    CommandId::Graph,              CommandId::GraphRefresh,
     CommandId::GraphRefreshAll, CommandId::GraphZoomInVertical, CommandId::GraphZoomInHorizontal,
     CommandId::GraphZoomOutVertical, CommandId::GraphZoomOutHorizontal, CommandId::GraphFit,
@@ -92,6 +95,8 @@ CMainFrame::CMainFrame(AppSettings& settings, const SettingsStore& store, QWidge
 
   RegisterCommands();
   toolBar_ = std::make_unique<MainToolBar>(*this, *actions_, store_);
+  timedStarts_ = new TimedStarts(*this, *toolBar_, [this] { return MeasurementFramesInVisitOrder(); });
+  timedStarts_->Start();
   CreateStatusBar();
   toolBar_->Bar()->setVisible(settings_.toolbarVisible != 0);
   statusBar()->setVisible(settings_.statusbarVisible != 0);
@@ -103,6 +108,15 @@ CMainFrame::CMainFrame(AppSettings& settings, const SettingsStore& store, QWidge
   shortcutKeys_ = new ShortcutKeys(*this, [this](CommandId command) { OnCommand(command); });
   shortcutKeys_->Apply(settings_.shortcutKey);
   actions_->ApplyShortcutNames(settings_.shortcutKey);
+  hotkeys_ = new GlobalHotkeys(this);
+  connect(hotkeys_, &GlobalHotkeys::Pressed, this, &CMainFrame::OnHotkey);
+  hotkeys_->Apply(settings_.hotKey);
+  // The measurement windows' own buttons name the keys as the main toolbar does.
+  connect(actions_.get(), &CommandActions::ShortcutNamesChanged, this, [this] {
+    for (CChildFrameBase* child : MeasurementWindowsInVisitOrder()) {
+      if (auto* window = qobject_cast<CChildFrame2*>(child)) window->ApplyShortcutNames();
+    }
+  });
 
   menuBars_ = new MenuBars(menuBar(), *actions_, this);
   menuBars_->SetWindowList(
@@ -153,6 +167,13 @@ void CMainFrame::RegisterCommands() {
       },
       always);
   commands_.Add(CommandId::Exit, [this] { close(); }, always);
+  commands_.Add(
+      CommandId::Options, [this] { OpenOptions(); }, always);
+  const auto anyWindow = [this] { return !MeasurementWindowsInVisitOrder().empty(); };
+  commands_.Add(
+      CommandId::AutoStart, [this] { timedStarts_->EditSchedules(); }, anyWindow);
+  commands_.Add(
+      CommandId::CountdownStart, [this] { timedStarts_->EditCountdowns(); }, anyWindow);
 
   commands_.Add(
       CommandId::AllStart, [this, windows] { allWindows_.Start(windows()); },
@@ -220,6 +241,98 @@ void CMainFrame::RegisterCommands() {
         });
   }
   for (CommandId id : kUnavailableCommands) commands_.AddUnavailable(id);
+}
+
+void CMainFrame::OpenOptions() {
+  std::vector<std::unique_ptr<IOptionsPage>> pages;
+  pages.push_back(std::make_unique<CProGeneral>(settings_));
+  pages.push_back(std::make_unique<CZizOza>(settings_));
+  QString hotkeysUnavailable;
+  GlobalHotkeys::Supported(&hotkeysUnavailable);
+  pages.push_back(std::make_unique<CProMouse>(settings_, hotkeysUnavailable));
+  COptionsSheet sheet(settings_, std::move(pages), optionsPage_, this);
+  // Keys typed into the key fields are entries, not hotkeys.
+  hotkeys_->Pause();
+  const bool accepted = sheet.exec() == QDialog::Accepted;
+  optionsPage_ = sheet.CurrentNumber();
+  if (accepted) ApplyOptionsNotices(sheet.Notices());
+  hotkeys_->Resume();
+}
+
+void CMainFrame::ApplyOptionsNotices(const std::vector<OptionsNotice>& notices) {
+  const auto frames = MeasurementFramesInVisitOrder();
+  for (OptionsNotice notice : notices) {
+    switch (notice) {
+      case OptionsNotice::GridLineChanged:
+      case OptionsNotice::LapOptionsChanged:
+        for (CChildFrame2* frame : frames) frame->ApplyListSettings();
+        break;
+      case OptionsNotice::ListFontChanged:
+        listFont_ = ListFont(settings_);
+        for (CChildFrame2* frame : frames) frame->SetListFont(listFont_);
+        break;
+      case OptionsNotice::MenuStyleChanged: actions_->SetFlatMenus(settings_.window.menuStyle != 0); break;
+      case OptionsNotice::ShortcutsChanged:
+        shortcutKeys_->Apply(settings_.shortcutKey);
+        actions_->ApplyShortcutNames(settings_.shortcutKey);
+        break;
+      case OptionsNotice::HotkeysChanged: hotkeys_->Apply(settings_.hotKey); break;
+      // The window tabs are not part of this version.
+      case OptionsNotice::TabFlatChanged:
+      case OptionsNotice::TabTopChanged: break;
+    }
+  }
+}
+
+void CMainFrame::ApplyKeySettings() {
+  shortcutKeys_->Apply(settings_.shortcutKey);
+  actions_->ApplyShortcutNames(settings_.shortcutKey);
+  hotkeys_->Apply(settings_.hotKey);
+}
+
+void CMainFrame::OnHotkey(CommandId command, const SharedInstant& at) {
+  // With a window of the program in front, the key went to it and acted there as a shortcut.
+  if (GlobalHotkeys::ProgramHasKeyboard()) return;
+  // A modal dialog may be open meanwhile: the command's rule says whether it can act now.
+  if (!router_.IsEnabled(command)) return;
+  const auto windows = AsMeasurements(MeasurementWindowsInVisitOrder());
+  CChildFrameBase* active = ActiveMeasurementWindow();
+  // Every hotkey acts at the instant of its press, read as the key went down.
+  switch (command) {
+    case CommandId::Start:
+      if (active != nullptr) active->StartShared(at);
+      break;
+    case CommandId::StartOrSuspend:
+      if (active == nullptr) break;
+      if (active->State() == RunStateKind::Running) {
+        active->SuspendShared(at);
+      } else {
+        active->StartShared(at);
+      }
+      break;
+    case CommandId::Lap:
+      if (active != nullptr) active->LapShared(at);
+      break;
+    case CommandId::Suspend:
+      if (active != nullptr) active->SuspendShared(at);
+      break;
+    case CommandId::Stop:
+      if (active != nullptr) active->StopShared(at);
+      tray_->ShowMeasuring(false);
+      break;
+    case CommandId::AllStart: AllWindowCommands::Start(windows, at); break;
+    case CommandId::AllLap: AllWindowCommands::Lap(windows, at); break;
+    case CommandId::AllSuspend:
+      AllWindowCommands::Suspend(windows, at);
+      tray_->ShowMeasuring(false);
+      break;
+    case CommandId::AllStop:
+      AllWindowCommands::Stop(windows, at);
+      tray_->ShowMeasuring(false);
+      break;
+    default: return;
+  }
+  RequestCommandUiUpdate();
 }
 
 void CMainFrame::RunOnActiveWindow(CommandId command) {
@@ -313,9 +426,21 @@ void CMainFrame::ConnectChild(CChildFrame2* child) {
   connect(child, &CChildFrameBase::RunStopped, this, [this, child] {
     if (ActiveMeasurementWindow() == child) tray_->ShowMeasuring(false);
   });
-  connect(child, &CMdiChild::Closing, this, [this, child] { ReturnToPreviousWindow(child); });
+  connect(child, &CMdiChild::Closing, this, [this, child] {
+    timedStarts_->Forget(child->Id());
+    ReturnToPreviousWindow(child);
+  });
+  timedStarts_->Attach(child);
   connect(child, &QObject::destroyed, this, &CMainFrame::RequestCommandUiUpdate);
   connect(child, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::RequestCommandUiUpdate);
+}
+
+std::vector<CChildFrame2*> CMainFrame::MeasurementFramesInVisitOrder() const {
+  std::vector<CChildFrame2*> frames;
+  for (CChildFrameBase* window : MeasurementWindowsInVisitOrder()) {
+    if (auto* frame = qobject_cast<CChildFrame2*>(window)) frames.push_back(frame);
+  }
+  return frames;
 }
 
 std::vector<CChildFrameBase*> CMainFrame::MeasurementWindowsInVisitOrder() const {
@@ -518,6 +643,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   toolbarStored_ = toolBar_->Store();
   placement_->Store(*this);
   hide();
+  // Nothing starts or listens any more while the windows close.
+  timedStarts_->Stop();
+  hotkeys_->Pause();
   CloseAllChildren(false);
   event->accept();
 }

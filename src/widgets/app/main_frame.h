@@ -15,6 +15,7 @@
 
 #include "core/app/app_settings.h"
 #include "core/app/command_router.h"
+#include "core/app/options_pages.h"
 #include "core/measure/all_windows.h"
 #include "widgets/measure/digit_strip.h"
 #include "widgets/measure/window_journal.h"
@@ -29,12 +30,14 @@ class CChildFrame2;
 class CMainDrawWnd;
 class CMdiChild;
 class CommandActions;
+class GlobalHotkeys;
 class MainToolBar;
 class MenuBars;
 class PlacementKeeper;
 class SettingsStore;
 class ShortcutKeys;
 class TaskTray;
+class TimedStarts;
 struct SharedWindowResources;
 
 class CMainFrame final : public QMainWindow {
@@ -71,10 +74,20 @@ class CMainFrame final : public QMainWindow {
   bool ToolbarStored() const { return toolbarStored_; }
 
   std::vector<CChildFrameBase*> MeasurementWindowsInVisitOrder() const;
+  std::vector<CChildFrame2*> MeasurementFramesInVisitOrder() const;
   CChildFrameBase* ActiveMeasurementWindow() const;
   // The active child window, also while the main window is minimised or inactive.
   QMdiSubWindow* CurrentChild() const;
   bool InTray() const;
+
+  // The SHORTCUTKEY and HOTKEY settings changed: the keys, the key names of menus and tool tips
+  // and the global hotkeys follow them.
+  void ApplyKeySettings();
+  // A global hotkey was pressed at `at`. It acts only while the program is in the background
+  // (in front, the same key is a shortcut) and only when its command is enabled.
+  void OnHotkey(CommandId command, const SharedInstant& at);
+  GlobalHotkeys& Hotkeys() const { return *hotkeys_; }
+  TimedStarts& Timers() const { return *timedStarts_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -101,6 +114,9 @@ class CMainFrame final : public QMainWindow {
   void UpdateDisplayVisibility();
   void ShowChildContextMenu(const QPoint& globalPos);
   void NewWindowCommand();
+  // The options sheet; OK passes on what its pages changed.
+  void OpenOptions();
+  void ApplyOptionsNotices(const std::vector<OptionsNotice>& notices);
 
   // Returns false when the user kept the windows open.
   bool CloseAllChildren(bool askUser);
@@ -129,12 +145,15 @@ class CMainFrame final : public QMainWindow {
   MenuBars* menuBars_ = nullptr;
   ShortcutKeys* shortcutKeys_ = nullptr;
   TaskTray* tray_ = nullptr;
+  GlobalHotkeys* hotkeys_ = nullptr;
+  TimedStarts* timedStarts_ = nullptr;
   QMenu* lapListMenu_ = nullptr;
   QLabel* paneTotal_ = nullptr;      // pane 2
   QLabel* paneMean_ = nullptr;       // pane 1
   QLabel* paneMeasuring_ = nullptr;  // pane 59141
   QPointer<QMdiSubWindow> lastActivated_;
   int windowCounter_ = 0;
+  int optionsPage_ = kOptionsPages[0];  // the sheet reopens on the page it was closed on
   bool openMaximised_ = false;
   bool alwaysOnTop_ = false;
   bool uiUpdatePending_ = false;

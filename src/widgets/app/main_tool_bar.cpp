@@ -6,6 +6,7 @@
 
 #include "core/app/settings_store.h"
 #include "core/app/toolbar_buttons.h"
+#include "widgets/app/clock_static.h"
 #include "widgets/app/command_actions.h"
 
 namespace kronlet {
@@ -30,14 +31,21 @@ void MainToolBar::Rebuild(const std::vector<ToolbarButtonRecord>& buttons) {
     if (button.command == 0) {
       bar_->addSeparator();
     } else if (button.command == kToolbarClockCommand) {
-      // The place of the current-time display.
-      auto* placeholder = new QWidget(bar_);
-      placeholder->setFixedWidth(kToolbarClockWidth);
-      bar_->addWidget(placeholder);
+      // The current-time display; the bar owns it and deletes it with its slot.
+      clock_ = new CStaticEx(bar_);
+      if (!clockText_.isEmpty()) clock_->SetText(clockText_);
+      bar_->addWidget(clock_);
     } else if (const CommandInfo* info = FindCommandNumber(button.command)) {
       bar_->addAction(actions_.Action(info->id));
     }
   }
+}
+
+CStaticEx* MainToolBar::Clock() const { return clock_; }
+
+void MainToolBar::SetClockText(const QString& text) {
+  clockText_ = text;
+  if (clock_ != nullptr) clock_->SetText(text);
 }
 
 bool MainToolBar::Store() const { return store_.WriteToolbarButtons(buttons_); }

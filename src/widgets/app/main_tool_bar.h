@@ -2,6 +2,8 @@
 // The main window's toolbar: the buttons stored in the settings file (or the default ones), with
 // the place of the current-time display among them. It can be rebuilt from another button list.
 
+#include <QPointer>
+#include <QString>
 #include <vector>
 
 #include "core/app/layout_records.h"
@@ -11,6 +13,7 @@ class QToolBar;
 
 namespace kronlet {
 
+class CStaticEx;
 class CommandActions;
 class SettingsStore;
 
@@ -26,11 +29,17 @@ class MainToolBar {
   // Writes the buttons into the settings file; false when it could not be written.
   [[nodiscard]] bool Store() const;
 
+  // The current-time display; it keeps its text when the bar is rebuilt.
+  CStaticEx* Clock() const;
+  void SetClockText(const QString& text);
+
  private:
   CommandActions& actions_;
   const SettingsStore& store_;
   QToolBar* bar_;
   std::vector<ToolbarButtonRecord> buttons_;
+  QPointer<CStaticEx> clock_;
+  QString clockText_;
 };
 
 }  // namespace kronlet

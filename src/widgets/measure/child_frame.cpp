@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "core/app/commands.h"
+#include "core/app/keys.h"
 #include "core/app/menus.h"
 #include "core/app/texts.h"
 #include "core/measure/journal_replay.h"
@@ -33,6 +35,11 @@ struct RunButton {
   int image;
   int text;
 };
+WindowId NextWindowId() {
+  static WindowId last = 0;
+  return ++last;
+}
+
 constexpr RunButton kRunButtons[] = {{CommandId::Start, kMeasureImageStart, kTextStart},
                                      {CommandId::Lap, kMeasureImageLap, kTextLap},
                                      {CommandId::Suspend, kMeasureImageSuspend, kTextSuspend},
@@ -41,7 +48,11 @@ constexpr RunButton kRunButtons[] = {{CommandId::Start, kMeasureImageStart, kTex
 }  // namespace
 
 CChildFrame2::CChildFrame2(const SharedWindowResources& shared, const QString& title, QWidget* parent)
-    : CChildFrameBase(parent), settings_(shared.settings), stateIcons_(shared.stateIcons), dispatcher_(this) {
+    : CChildFrameBase(parent),
+      settings_(shared.settings),
+      stateIcons_(shared.stateIcons),
+      dispatcher_(this),
+      id_(NextWindowId()) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowIcon(stateIcons_[0]);
 
@@ -151,8 +162,7 @@ void CChildFrame2::RegisterCommands() {
       CommandId::PrintAllHistory,
       [this] { PrintHistory(*view_, bar_->HistoryBox()->History(), title_, settings_, this); }, hasHistory);
   // Features of a later version: their items stay in the menus and on the bar, disabled.
-  for (CommandId id : {CommandId::AutoStart, CommandId::CountdownStart, CommandId::EventMeasure,
-                       CommandId::EventMeasureCancel, CommandId::MiniDisplay}) {
+  for (CommandId id : {CommandId::EventMeasure, CommandId::EventMeasureCancel, CommandId::MiniDisplay}) {
     commands_.AddUnavailable(id);
   }
 }
@@ -179,8 +189,19 @@ void CChildFrame2::CreateToolBar() {
   toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   // The three indicators (event measurement, scheduled start, countdown) in their off state.
   toolBar_->addWidget(CreateEventIndicator(toolBar_));
-  toolBar_->addWidget(CreateAutoStartIndicator(toolBar_));
-  toolBar_->addWidget(CreateCountdownIndicator(toolBar_));
+  autoStartIndicator_ = CreateAutoStartIndicator(toolBar_);
+  toolBar_->addWidget(autoStartIndicator_);
+  countdownIndicator_ = CreateCountdownIndicator(toolBar_);
+  toolBar_->addWidget(countdownIndicator_);
+  connect(autoStartIndicator_, &CStaticIndicator::Clicked, this, &CChildFrame2::AutoStartIndicatorClicked);
+  connect(countdownIndicator_, &CStaticIndicator::Clicked, this, &CChildFrame2::CountdownIndicatorClicked);
+  ApplyShortcutNames();
+}
+
+void CChildFrame2::ApplyShortcutNames() {
+  for (std::size_t i = 0; i < runActions_.size(); ++i) {
+    runActions_[i]->setToolTip(ToQString(ToolTipWithShortcut(kRunButtons[i].command, settings_.shortcutKey)));
+  }
 }
 
 void CChildFrame2::UpdateButtons() {
@@ -222,6 +243,17 @@ void CChildFrame2::StartShared(const SharedInstant& at) { engine_->StartRunShare
 void CChildFrame2::LapShared(const SharedInstant& at) { engine_->LapShared(at); }
 void CChildFrame2::SuspendShared(const SharedInstant& at) { engine_->SuspendShared(at); }
 void CChildFrame2::StopShared(const SharedInstant& at) { engine_->StopRunShared(at); }
+
+void CChildFrame2::StartScheduled(const SharedInstant& at, const std::string& clockText) {
+  engine_->SetScheduledStartText(clockText);
+  engine_->StartRunShared(StartKind::Scheduled, at);
+}
+
+void CChildFrame2::StartCountdown(const SharedInstant& at) { engine_->StartRunShared(StartKind::Own, at); }
+
+void CChildFrame2::SetAutoStartIndicator(bool on, const QString& text) { autoStartIndicator_->SetState(on, text); }
+
+void CChildFrame2::SetCountdownIndicator(bool on, const QString& text) { countdownIndicator_->SetState(on, text); }
 
 void CChildFrame2::ClearResults() {
   if (engine_->State() != RunStateKind::Idle) return;
@@ -322,7 +354,12 @@ void CChildFrame2::ShowRunState(RunStateKind state) {
 void CChildFrame2::SetHistoryToolsEnabled(bool enabled) { bar_->SetHistoryTools(enabled); }
 void CChildFrame2::SetLapCountFieldEnabled(bool enabled) { bar_->SetLapCountEnabled(enabled); }
 std::string CChildFrame2::LapCountFieldText() { return bar_->LapCountText().toStdString(); }
-void CChildFrame2::Beep(BeepKind) { QApplication::beep(); }
+void CChildFrame2::Beep(BeepKind kind) {
+  QApplication::beep();
+  // The desktop offers one bell sound: the end of a run rings it twice, so it is not taken for a
+  // start or a lap.
+  if (kind == BeepKind::Error) QTimer::singleShot(180, this, [] { QApplication::beep(); });
+}
 void CChildFrame2::NotifyRunStarted() {
   journal_->RunStarted();
   Q_EMIT RunStarted();

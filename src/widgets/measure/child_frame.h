@@ -11,6 +11,7 @@
 #include "core/measure/all_windows.h"
 #include "core/measure/engine.h"
 #include "core/measure/lap_record.h"
+#include "core/measure/window_id.h"
 #include "widgets/common/mdi_child.h"
 #include "widgets/measure/qt_ui_dispatcher.h"
 #include "widgets/measure/window_journal.h"
@@ -23,6 +24,7 @@ namespace kronlet {
 class CChildView2;
 class HistoryEntry;
 class CLapDlgBar2;
+class CStaticIndicator;
 struct DigitStrips;
 struct RecoveredWindow;
 
@@ -93,6 +95,24 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   // Reapplies the settings that reach open windows at once (list font, grid lines, column order).
   void SetListFont(const QFont& font);
   void ApplyListSettings();
+  // The tool tips of the run buttons name the shortcut keys now assigned.
+  void ApplyShortcutNames();
+
+  // Names the window for schedules and countdowns; never reused.
+  WindowId Id() const { return id_; }
+  // The start of a schedule due now: its first start column shows `clockText`, not the clock read.
+  void StartScheduled(const SharedInstant& at, const std::string& clockText);
+  // The start of a countdown that reached zero at `at`.
+  void StartCountdown(const SharedInstant& at);
+  void SetAutoStartIndicator(bool on, const QString& text);
+  void SetCountdownIndicator(bool on, const QString& text);
+  CStaticIndicator* AutoStartIndicator() const { return autoStartIndicator_; }
+  CStaticIndicator* CountdownIndicator() const { return countdownIndicator_; }
+
+ Q_SIGNALS:
+  // A click on the scheduled-start or countdown indicator.
+  void AutoStartIndicatorClicked();
+  void CountdownIndicatorClicked();
 
   // Shows what a window left unfinished by an earlier program held: title, rows, history and
   // displays (the window must have been created with the same precisions), and says in the bar's
@@ -137,6 +157,9 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   CommandTable commands_;
   QToolBar* toolBar_ = nullptr;
   std::array<QAction*, 4> runActions_{};  // Start, Lap, Suspend, Stop
+  CStaticIndicator* autoStartIndicator_ = nullptr;
+  CStaticIndicator* countdownIndicator_ = nullptr;
+  WindowId id_;
   CLapDlgBar2* bar_ = nullptr;
   CChildView2* view_ = nullptr;
   CLapRecord* record_ = nullptr;  // the rows, held by the view's list

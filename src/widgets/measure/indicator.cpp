@@ -4,13 +4,23 @@
 #include <QPainter>
 
 #include "core/app/commands.h"
+#include "core/app/texts.h"
+#include "widgets/common/qt_text.h"
 #include "widgets/common/widget_fonts.h"
 
 namespace kronlet {
 
 namespace {
 constexpr int kIndicatorWidth = 70;
+
+// The tip of a toolbar control that carries a number: the second line of that number's text.
+QString ToolTipOfText(std::string_view entry) { return ToQString(SplitCommandEntry(entry).toolTip); }
+
+CStaticIndicator* WithTip(CStaticIndicator* indicator, std::string_view entry) {
+  indicator->setToolTip(ToolTipOfText(entry));
+  return indicator;
 }
+}  // namespace
 
 CStaticIndicator::CStaticIndicator(int id, QString text, QColor onColor, QWidget* parent)
     : QWidget(parent), id_(id), text_(std::move(text)), onColor_(onColor) {
@@ -48,15 +58,21 @@ void CStaticIndicator::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 CStaticIndicator* CreateEventIndicator(QWidget* parent) {
-  return new CStaticIndicator(kIdEventIndicator, QStringLiteral("ｲﾍﾞﾝﾄ計測\nOFF"), QColor(255, 0, 0), parent);
+  return WithTip(new CStaticIndicator(kIdEventIndicator, QStringLiteral("ｲﾍﾞﾝﾄ計測\nOFF"), QColor(255, 0, 0), parent),
+                 LoadText(kIdEventIndicator));
 }
 
 CStaticIndicator* CreateAutoStartIndicator(QWidget* parent) {
-  return new CStaticIndicator(kIdAutoStartIndicator, QStringLiteral("自動ｽﾀｰﾄ\n未設定"), QColor(0, 0, 255), parent);
+  return WithTip(
+      new CStaticIndicator(kIdAutoStartIndicator, QStringLiteral("自動ｽﾀｰﾄ\n未設定"), QColor(0, 0, 255), parent),
+      LoadText(kIdAutoStartIndicator));
 }
 
 CStaticIndicator* CreateCountdownIndicator(QWidget* parent) {
-  return new CStaticIndicator(CommandNumber(CommandId::CountdownStart), QStringLiteral("ｶｳﾝﾄﾀﾞｳﾝ\n未設定"), QColor(0, 200, 0), parent);
+  const CommandInfo* info = FindCommand(CommandId::CountdownStart);
+  return WithTip(new CStaticIndicator(CommandNumber(CommandId::CountdownStart), QStringLiteral("ｶｳﾝﾄﾀﾞｳﾝ\n未設定"),
+                                      QColor(0, 200, 0), parent),
+                 info != nullptr ? info->entry : std::string_view());
 }
 
 }  // namespace kronlet

@@ -28,6 +28,12 @@ TEST(KeyCaptureState, BuildsCombinationsFromPressesAndReleases) {
   const CaptureCase cases[] = {
       {"ctrl+c", false, 0, {kVkControl, 'C', -'C', -kVkControl}, {3}, kKeyCtrl | 'C'},
       {"key released before its modifier", false, 0, {kVkShift, kVkF5, -kVkF5}, {}, kKeyShift | kVkF5},
+      {"modifiers released before the key",
+       false,
+       0,
+       {kVkControl, kVkAlt, 'S', -kVkControl, -kVkAlt, -'S'},
+       {5},
+       kKeyCtrl | kKeyAlt | 'S'},
       {"modifiers alone leave nothing", false, 0, {kVkControl, kVkShift, -kVkShift, -kVkControl}, {}, 0},
       {"a new press replaces a shown key", false, kVkF5, {kVkF6, -kVkF6}, {1}, kVkF6},
       {"a modifier alone still clears the old key", false, kVkF5, {kVkControl, -kVkControl}, {}, 0},

@@ -230,6 +230,19 @@ TEST_F(EngineTest, AllWindowLapReachingTheLimitStopsAtTheLapInstant) {
   EXPECT_EQ(w->Text(1, 4), "0:00:01.000");
 }
 
+TEST_F(EngineTest, ALapGivenItsInstantShowsThatInstantsClockNotTheListsLaterOne) {
+  auto w = NewWindow();
+  ASSERT_TRUE(w->engine.StartRunShared(StartKind::AllWindows, {0, kFileTimeUnixEpoch}));
+  AwaitRunRow(*w);
+  const FileTime pressed = kFileTimeUnixEpoch + 3605ULL * 10000000ULL;
+  clock = kFileTimeUnixEpoch + 7200ULL * 10000000ULL;  // when the list gets to the row
+  w->engine.LapShared({1500, pressed});
+  ui.PumpUntil([&] { return w->record.RowCount() == 2; });
+  EXPECT_EQ(w->Text(0, 2), FormatClockText(pressed, 2));
+  EXPECT_EQ(w->Text(1, 1), FormatClockText(pressed, 2)) << "the next row starts at the same instant";
+  w->engine.StopRunShared({2000, pressed});
+}
+
 TEST_F(EngineTest, CloseAfterAnEarlierAllWindowStopEndsAtTheMomentOfClosing) {
   auto w = NewWindow();
   ASSERT_TRUE(w->engine.StartRunShared(StartKind::AllWindows, {0, kFileTimeUnixEpoch}));
