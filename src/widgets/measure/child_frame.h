@@ -109,16 +109,16 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   CStaticIndicator* AutoStartIndicator() const { return autoStartIndicator_; }
   CStaticIndicator* CountdownIndicator() const { return countdownIndicator_; }
 
- Q_SIGNALS:
-  // A click on the scheduled-start or countdown indicator.
-  void AutoStartIndicatorClicked();
-  void CountdownIndicatorClicked();
-
   // Shows what a window left unfinished by an earlier program held: title, rows, history and
   // displays (the window must have been created with the same precisions), and says in the bar's
   // path display that it was restored.
   void RestoreFromJournal(const RecoveredWindow& window, const QString& notice);
   bool IsJournalRecording() const { return journal_->IsRecording(); }
+
+ Q_SIGNALS:
+  // A click on the scheduled-start or countdown indicator.
+  void AutoStartIndicatorClicked();
+  void CountdownIndicatorClicked();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
