@@ -103,7 +103,7 @@ void PrintWithDialog(PrintSetup setup, std::vector<PrintRun> runs, QWidget* pare
     case PrintOutcome::Status::NoRoom:
       QMessageBox::warning(
           parent, caption,
-          QStringLiteral("余白と行間の設定では明細を1行も印刷できません。印刷の設定を見直してください。"));
+          QStringLiteral("明細を1行も印刷できません。余白と行間の設定、タイトルや時刻の列の長さを見直してください。"));
       break;
     case PrintOutcome::Status::Failed: {
       QMessageBox box(QMessageBox::Critical, caption, QStringLiteral("印刷できませんでした"), QMessageBox::Ok, parent);

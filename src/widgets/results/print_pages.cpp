@@ -93,7 +93,9 @@ PrintOutcome PrintRuns(QPagedPaintDevice& device, PrintSetup setup, std::vector<
   PrintOutcome outcome;
   if (layout.status() == PrintLayout::Status::NoRoom) {
     outcome.status = PrintOutcome::Status::NoRoom;
-    outcome.reason = QStringLiteral("the margins and gaps leave no room for a single row");
+    outcome.reason = QStringLiteral(
+        "the page leaves no room for a single row: the margins and gaps, the title or the time columns' "
+        "texts take it all");
     return outcome;
   }
   outcome.reason = PaintPrintLayout(device, layout, measurer);

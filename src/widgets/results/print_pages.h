@@ -42,7 +42,7 @@ QString PaintPrintLayout(QPagedPaintDevice& device, const PrintLayout& layout, c
 struct PrintOutcome {
   enum class Status {
     Printed,
-    NoRoom,  // the margins and gaps leave no room for a single row: nothing was printed
+    NoRoom,  // margins, gaps, title or time columns leave no room for a single row: nothing was printed
     Failed,  // see reason
   };
   Status status = Status::Printed;
