@@ -27,6 +27,7 @@
 #include "core/app/settings_store.h"
 #include "core/results/csv_file.h"
 #include "support/main_frame_fixture.h"
+#include "support/modal_answers.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/measure/child_frame.h"
 #include "widgets/measure/lap_dlg_bar.h"
@@ -35,17 +36,14 @@
 namespace kronlet {
 namespace {
 
+using test_support::Answer;
+using test_support::AnswerModals;
+using test_support::Button;
+using test_support::Cancel;
+using test_support::Press;
 using test_support::ProcessUntil;
-using Answer = std::function<void(QWidget&)>;
-
-// What a modal window showed when it was answered.
-struct Seen {
-  QString kind;  // "file", "message" or "other"
-  QString title;
-  QString text;  // a message's text, or a file dialog's folder
-  QString file;  // the name a file dialog proposed
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
+using test_support::TypeFile;
+using Seen = test_support::SeenModal;
 
 class CsvCommandsTest : public test_support::MainFrameFixture {
  protected:
@@ -55,83 +53,14 @@ class CsvCommandsTest : public test_support::MainFrameFixture {
   CChildFrame2* Active() { return static_cast<CChildFrame2*>(Frame().ActiveMeasurementWindow()); }
   QString Path(const QString& name) const { return folder_ + QLatin1Char('/') + name; }
 
-  // Runs `act`, giving each modal window that opens meanwhile the next answer. A window beyond the
-  // answers is a failure and is closed, so that no test waits on it.
   void WithModals(std::vector<Answer> answers, const std::function<void()>& act) {
-    std::vector<QPointer<QWidget>> answered;
-    std::size_t next = 0;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal == nullptr || !modal->isVisible() || qobject_cast<QProgressDialog*>(modal) != nullptr) return;
-      for (const QPointer<QWidget>& w : answered) {
-        if (w == modal) return;
-      }
-      answered.emplace_back(modal);
-      Seen seen;
-      seen.title = modal->windowTitle();
-      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        seen.kind = QStringLiteral("message");
-        seen.text = box->text();
-        seen.icon = box->icon();
-      } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-        seen.kind = QStringLiteral("file");
-        seen.text = dialog->directory().absolutePath();
-        seen.file = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
-      } else {
-        seen.kind = QStringLiteral("other");
-      }
-      seen_.push_back(seen);
-      // Answered once this timer event is over: an answer may open the next modal window.
-      const QPointer<QWidget> target(modal);
-      if (next < answers.size()) {
-        QTimer::singleShot(0, [target, answer = answers[next++]] {
-          if (target) answer(*target);
-        });
-      } else {
-        ADD_FAILURE() << "an unexpected window: " << seen.title.toStdString() << " " << seen.text.toStdString();
-        QTimer::singleShot(0, [target] {
-          if (target) target->close();
-        });
-      }
-    });
-    poll.start();
-    act();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    EXPECT_EQ(next, answers.size()) << "answers left unused";
-  }
-
-  static void Press(QWidget& dialog, QDialogButtonBox::ButtonRole role) {
-    auto* box = dialog.findChild<QDialogButtonBox*>();
-    ASSERT_NE(box, nullptr);
-    for (QAbstractButton* button : box->buttons()) {
-      if (box->buttonRole(button) == role) {
-        ASSERT_TRUE(button->isEnabled());
-        button->click();
-        return;
-      }
-    }
-    ADD_FAILURE() << "no button of role " << role;
-  }
-  // A file dialog answered with a name typed into its name box (relative to its folder or absolute).
-  static Answer TypeFile(const QString& name) {
-    return [name](QWidget& w) {
-      w.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
-      Press(w, QDialogButtonBox::AcceptRole);
-    };
+    AnswerModals(std::move(answers), act, seen_);
   }
   static Answer ChooseFolder(const QString& folder) {
     return [folder](QWidget& w) {
       static_cast<QFileDialog&>(w).setDirectory(folder);
       Press(w, QDialogButtonBox::AcceptRole);
     };
-  }
-  static Answer Cancel() {
-    return [](QWidget& w) { Press(w, QDialogButtonBox::RejectRole); };
-  }
-  static Answer Button(QMessageBox::StandardButton which) {
-    return [which](QWidget& w) { static_cast<QMessageBox&>(w).button(which)->click(); };
   }
 
   // One run of the window: start, a lap, stop, and the end-of-run work done.

@@ -27,6 +27,7 @@
 #include "core/app/commands.h"
 #include "core/results/print_layout.h"
 #include "support/main_frame_fixture.h"
+#include "support/modal_answers.h"
 #include "support/url_recorder.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/measure/child_frame.h"
@@ -38,15 +39,13 @@
 namespace kronlet {
 namespace {
 
-using Answer = std::function<void(QWidget&)>;
-
-struct Seen {
-  QString kind;  // "file", "print", "message" or "other"
-  QString title;
-  QString text;  // a message's text, or a file dialog's folder
-  QString file;  // the name a file dialog proposed
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
+using test_support::Answer;
+using test_support::AnswerModals;
+using test_support::Button;
+using test_support::Cancel;
+using test_support::Press;
+using test_support::TypeFile;
+using Seen = test_support::SeenModal;
 
 // One line of a PDF page as pdftotext finds it, in units of 0.1 mm from the paper's corner.
 struct PdfLine {
@@ -119,76 +118,8 @@ class ExportCommandsTest : public test_support::MainFrameFixture {
 
   QString Path(const QString& name) const { return folder_ + QLatin1Char('/') + name; }
 
-  // Runs `act`, giving each modal window that opens meanwhile the next answer; a window beyond the
-  // answers is a failure and is closed.
   void WithModals(std::vector<Answer> answers, const std::function<void()>& act) {
-    std::vector<QPointer<QWidget>> answered;
-    std::size_t next = 0;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal == nullptr || !modal->isVisible()) return;
-      for (const QPointer<QWidget>& w : answered) {
-        if (w == modal) return;
-      }
-      answered.emplace_back(modal);
-      Seen seen;
-      seen.title = modal->windowTitle();
-      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        seen.kind = QStringLiteral("message");
-        seen.text = box->text();
-        seen.icon = box->icon();
-      } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-        seen.kind = QStringLiteral("file");
-        seen.text = dialog->directory().absolutePath();
-        seen.file = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
-      } else if (qobject_cast<QPrintDialog*>(modal) != nullptr) {
-        seen.kind = QStringLiteral("print");
-      } else {
-        seen.kind = QStringLiteral("other");
-      }
-      seen_.push_back(seen);
-      const QPointer<QWidget> target(modal);
-      if (next < answers.size()) {
-        QTimer::singleShot(0, [target, answer = answers[next++]] {
-          if (target) answer(*target);
-        });
-      } else {
-        ADD_FAILURE() << "an unexpected window: " << seen.title.toStdString() << " " << seen.text.toStdString();
-        QTimer::singleShot(0, [target] {
-          if (target) target->close();
-        });
-      }
-    });
-    poll.start();
-    act();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    EXPECT_EQ(next, answers.size()) << "answers left unused";
-  }
-
-  static void Press(QWidget& dialog, QDialogButtonBox::ButtonRole role) {
-    auto* box = dialog.findChild<QDialogButtonBox*>();
-    ASSERT_NE(box, nullptr);
-    for (QAbstractButton* button : box->buttons()) {
-      if (box->buttonRole(button) == role) {
-        button->click();
-        return;
-      }
-    }
-    ADD_FAILURE() << "no button of role " << role;
-  }
-  static Answer TypeFile(const QString& name) {
-    return [name](QWidget& w) {
-      w.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
-      Press(w, QDialogButtonBox::AcceptRole);
-    };
-  }
-  static Answer Cancel() {
-    return [](QWidget& w) { Press(w, QDialogButtonBox::RejectRole); };
-  }
-  static Answer Button(QMessageBox::StandardButton which) {
-    return [which](QWidget& w) { static_cast<QMessageBox&>(w).button(which)->click(); };
+    AnswerModals(std::move(answers), act, seen_);
   }
   // The print dialog answered with its "print to file (PDF)" choice and a file name.
   static Answer PrintToPdf(const QString& path) {
