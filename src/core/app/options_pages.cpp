@@ -14,6 +14,31 @@ constexpr std::array<std::string_view, 3> kClockPrecisionChoices{"1/100秒", "1/
 constexpr std::array<std::string_view, 4> kLapPrecisionChoices{"1/1000秒", "1/100秒", "1/10秒", "秒"};
 constexpr std::array<std::string_view, 6> kColumnKindNames{"ﾗｯﾌﾟ名称",  "開始時刻", "終了時刻",
                                                            "ｽﾌﾟﾘｯﾄﾀｲﾑ", "ﾗｯﾌﾟﾀｲﾑ",  "平均ﾗｯﾌﾟ"};
+constexpr std::array<std::string_view, 10> kPrintDistanceLabels{"左(1/10mm)",
+                                                                "上(1/10mm)",
+                                                                "右(1/10mm)",
+                                                                "下(1/10mm)",
+                                                                "日付とタイトル(1/10mm)",
+                                                                "タイトルと項目名称(1/10mm)",
+                                                                "項目名称と明細(1/10mm)",
+                                                                "明細と明細(1/10mm)",
+                                                                "明細とページ(1/10mm)",
+                                                                "列間(1/10mm)"};
+constexpr std::array<std::string_view, 8> kGraphColorLabels{
+    "ウィンドウ背景", "グラフ背景", "ＸＹ軸", "補助線", "点", "線", "平均線", "文字"};
+
+constexpr std::array<std::int32_t AppSettings::Print::*, 10> kPrintMembers{
+    &AppSettings::Print::left,     &AppSettings::Print::top,       &AppSettings::Print::right,
+    &AppSettings::Print::bottom,   &AppSettings::Print::dateTitle, &AppSettings::Print::titleItem,
+    &AppSettings::Print::itemLine, &AppSettings::Print::line,      &AppSettings::Print::linePage,
+    &AppSettings::Print::column};
+constexpr std::array<std::int32_t AppSettings::Graph::*, 8> kGraphMembers{
+    &AppSettings::Graph::windowColor, &AppSettings::Graph::backColor, &AppSettings::Graph::xyColor,
+    &AppSettings::Graph::hojoColor,   &AppSettings::Graph::dotColor,  &AppSettings::Graph::lineColor,
+    &AppSettings::Graph::avgColor,    &AppSettings::Graph::charColor};
+
+constexpr std::array<std::string_view, 4> kDigitImageStatusTexts{
+    "画像ファイルは正常です", "サイズが違います", "ファイルが見つかりません", "ファイルが指定されていません"};
 
 // The settings a first run uses: the default of every value out of range.
 const AppSettings& Defaults() {
@@ -49,6 +74,26 @@ KeyFields FieldsOf(const KeyAssignments& k) {
 }
 
 KeyAssignments AssignmentsOf(const KeyFields& f) { return {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]}; }
+
+bool IsDigits(std::string_view text) {
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// A row as typed on page 保存: its value when it is digits only, capped at `max`.
+std::optional<std::int32_t> RowValue(std::string_view text, std::int32_t max) {
+  if (text.empty() || !IsDigits(text)) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char c : text) {
+    value = value * 10 + (c - '0');
+    if (value > max) return max;  // stops before a long text could overflow
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+bool IsColor(std::int32_t value) { return InRange(value, 0, 0xFFFFFF); }
 
 }  // namespace
 
@@ -193,6 +238,11 @@ int MoveColumn(ColumnOrder& columnAt, int selected, int delta) {
   return target;
 }
 
+std::string_view DigitImageStatusText(DigitImageStatus status) {
+  const auto index = static_cast<std::size_t>(status);
+  return index < kDigitImageStatusTexts.size() ? kDigitImageStatusTexts[index] : std::string_view();
+}
+
 std::optional<int> ParseHistoryCount(std::string_view text) {
   if (text.empty() || text.size() > 2) return std::nullopt;
   int value = 0;
@@ -224,6 +274,96 @@ std::vector<OptionsNotice> OtherPage::Apply(AppSettings& s) const {
   s.hotKey = AssignmentsOf(hotkeys);
   notices.push_back(OptionsNotice::HotkeysChanged);
   return notices;
+}
+
+PrintOptionsPage PrintOptionsPage::FromSettings(const AppSettings& s) {
+  const AppSettings& d = kronlet::Defaults();
+  PrintOptionsPage page;
+  for (std::size_t i = 0; i < kPrintMembers.size(); ++i) {
+    const std::int32_t value = s.print.*kPrintMembers[i];
+    page.distances[i] = InRange(value, 0, kPrintDistanceMax) ? value : d.print.*kPrintMembers[i];
+  }
+  return page;
+}
+
+PrintOptionsPage PrintOptionsPage::Defaults() {
+  PrintOptionsPage page;
+  for (std::size_t i = 0; i < kPrintMembers.size(); ++i) page.distances[i] = AppSettings{}.print.*kPrintMembers[i];
+  return page;
+}
+
+std::vector<OptionsNotice> PrintOptionsPage::Apply(AppSettings& s) const {
+  for (std::size_t i = 0; i < kPrintMembers.size(); ++i) {
+    if (InRange(distances[i], 0, kPrintDistanceMax)) s.print.*kPrintMembers[i] = distances[i];
+  }
+  // Printing reads the distances each time it lays out pages.
+  return {};
+}
+
+std::span<const std::string_view> PrintDistanceLabels() { return kPrintDistanceLabels; }
+
+std::string PrintDistanceRangeText() {
+  return "0 から " + std::to_string(kPrintDistanceMax) + " までの整数を入力してください。";
+}
+
+GraphOptionsPage GraphOptionsPage::FromSettings(const AppSettings& s) {
+  const AppSettings& d = kronlet::Defaults();
+  GraphOptionsPage page;
+  for (std::size_t i = 0; i < kGraphMembers.size(); ++i) {
+    const std::int32_t value = s.graph.*kGraphMembers[i];
+    page.colors[i] = IsColor(value) ? value : d.graph.*kGraphMembers[i];
+  }
+  return page;
+}
+
+GraphOptionsPage GraphOptionsPage::Defaults() { return FromSettings(AppSettings{}); }
+
+std::vector<OptionsNotice> GraphOptionsPage::Apply(AppSettings& s) const {
+  for (std::size_t i = 0; i < kGraphMembers.size(); ++i) {
+    if (IsColor(colors[i])) s.graph.*kGraphMembers[i] = colors[i];
+  }
+  return {OptionsNotice::GraphOptionsChanged};
+}
+
+std::span<const std::string_view> GraphColorLabels() { return kGraphColorLabels; }
+
+SaveOptionsPage SaveOptionsPage::FromSettings(const AppSettings& s) {
+  const AppSettings::ExlSave& d = Defaults().exlSave;
+  const AppSettings::ExlSave& e = s.exlSave;
+  SaveOptionsPage page;
+  page.line = e.line != 0;
+  page.title = e.title != 0;
+  page.message = e.message != 0;
+  page.titleColumn = InRange(e.titleX, 1, kSaveColumnCount) ? e.titleX : d.titleX;
+  page.dataColumn = InRange(e.dataX, 1, kSaveColumnCount) ? e.dataX : d.dataX;
+  page.titleRow = std::to_string(InRange(e.titleY, 0, kSaveTitleRowMax) ? e.titleY : d.titleY);
+  page.dataRow = std::to_string(InRange(e.dataY, 0, kSaveDataRowMax) ? e.dataY : d.dataY);
+  return page;
+}
+
+std::optional<SaveOptionsPage::Refusal> SaveOptionsPage::Check() const {
+  if (title) {
+    if (titleRow.empty()) return Refusal{Field::TitleRow, "出力先を設定してください"};
+    if (!IsDigits(titleRow)) return Refusal{Field::TitleRow, "出力先が不正です"};
+  }
+  if (dataRow.empty()) return Refusal{Field::DataRow, "データ出力先を設定してください"};
+  if (!IsDigits(dataRow)) return Refusal{Field::DataRow, "出力先が不正です"};
+  return std::nullopt;
+}
+
+std::vector<OptionsNotice> SaveOptionsPage::Apply(AppSettings& s) const {
+  AppSettings::ExlSave& e = s.exlSave;
+  e.line = Flag(line);
+  e.title = Flag(title);
+  e.message = Flag(message);
+  if (InRange(titleColumn, 1, kSaveColumnCount)) e.titleX = titleColumn;
+  if (InRange(dataColumn, 1, kSaveColumnCount)) e.dataX = dataColumn;
+  // A title row that is not written may be anything; it is kept as a number.
+  e.titleY = RowValue(titleRow, kSaveTitleRowMax).value_or(1);
+  // Check() refuses any other data row; should it be skipped, the stored row stays.
+  if (const auto row = RowValue(dataRow, kSaveDataRowMax)) e.dataY = *row;
+  // Workbooks read the layout each time they are saved.
+  return {};
 }
 
 std::string_view HotkeysUnavailableText() {

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTimer>
@@ -18,6 +19,7 @@
 
 #include "core/app/commands.h"
 #include "core/app/menus.h"
+#include "core/app/settings_store.h"
 #include "core/app/texts.h"
 #include "core/measure/window_rules.h"
 #include "platform/tick_source.h"
@@ -247,15 +249,26 @@ void CMainFrame::OpenOptions() {
   std::vector<std::unique_ptr<IOptionsPage>> pages;
   pages.push_back(std::make_unique<CProGeneral>(settings_));
   pages.push_back(std::make_unique<CZizOza>(settings_));
+  pages.push_back(std::make_unique<CProPrint>(settings_));
+  pages.push_back(std::make_unique<CProGraph>(settings_));
   QString hotkeysUnavailable;
   GlobalHotkeys::Supported(&hotkeysUnavailable);
   pages.push_back(std::make_unique<CProMouse>(settings_, hotkeysUnavailable));
+  pages.push_back(std::make_unique<CProSave>(settings_));
   COptionsSheet sheet(settings_, std::move(pages), optionsPage_, this);
   // Keys typed into the key fields are entries, not hotkeys.
   hotkeys_->Pause();
   const bool accepted = sheet.exec() == QDialog::Accepted;
   optionsPage_ = sheet.CurrentNumber();
-  if (accepted) ApplyOptionsNotices(sheet.Notices());
+  if (accepted) {
+    ApplyOptionsNotices(sheet.Notices());
+    // Written at once, so a crash or a killed program keeps the options just chosen.
+    if (!store_.Save(settings_)) {
+      QMessageBox::warning(
+          this, ToQString(LoadText(kTextAppTitle)),
+          QStringLiteral("設定を保存できませんでした。\n%1").arg(QString::fromStdString(store_.path().string())));
+    }
+  }
   hotkeys_->Resume();
 }
 
@@ -280,6 +293,7 @@ void CMainFrame::ApplyOptionsNotices(const std::vector<OptionsNotice>& notices) 
       // The window tabs are not part of this version.
       case OptionsNotice::TabFlatChanged:
       case OptionsNotice::TabTopChanged: break;
+      case OptionsNotice::GraphOptionsChanged: Q_EMIT GraphOptionsChanged(); break;
     }
   }
 }

@@ -22,8 +22,11 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/app/texts.h"
 #include "core/measure/digit_layout.h"
+#include "core/results/workbook.h"
 #include "widgets/app/hot_key_ex_ctrl.h"
+#include "widgets/app/test_bitmap_dlg.h"
 #include "widgets/common/qt_color.h"
 #include "widgets/common/qt_text.h"
 #include "widgets/common/widget_fonts.h"
@@ -237,6 +240,8 @@ CZizOza::CZizOza(const AppSettings& settings, QWidget* parent)
   digitLayout->addWidget(digitColor_, 5, 1);
   digitAuto_ = new QPushButton(QStringLiteral("自動取得"));
   digitLayout->addWidget(digitAuto_, 5, 2);
+  digitTest_ = new QPushButton(QStringLiteral("テスト表示"));
+  digitLayout->addWidget(digitTest_, 5, 3);
   layout->addWidget(digitGroup, 3, 0, 1, 2);
 
   excludeMaxMin_ = new QCheckBox(QStringLiteral("平均ラップの計算で最大・最小ラップを除く"));
@@ -262,6 +267,7 @@ CZizOza::CZizOza(const AppSettings& settings, QWidget* parent)
   connect(digitOn_, &QCheckBox::toggled, this, &CZizOza::UpdateDigitControls);
   connect(digitBrowse_, &QPushButton::clicked, this, &CZizOza::Browse);
   connect(digitAuto_, &QPushButton::clicked, this, &CZizOza::TakeBackgroundFromImage);
+  connect(digitTest_, &QPushButton::clicked, this, &CZizOza::ShowDigitTest);
   connect(digitTabs_, &QTabBar::currentChanged, this, [this](int tab) {
     StoreDigitTab(digitTab_);
     LoadDigitTab(tab);
@@ -306,7 +312,7 @@ void CZizOza::StoreDigitTab(int tab) {
 
 void CZizOza::UpdateDigitControls() {
   const bool on = digitOn_->isChecked();
-  for (QWidget* w : std::initializer_list<QWidget*>{digitFile_, digitBrowse_, digitColor_, digitAuto_}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{digitFile_, digitBrowse_, digitColor_, digitAuto_, digitTest_}) {
     w->setEnabled(on);
   }
 }
@@ -349,6 +355,11 @@ void CZizOza::TakeBackgroundFromImage() {
     return;
   }
   digitColor_->SetColor(ColorRefOf(image.pixelColor(kDigitStripWidth - 1, 0)));
+}
+
+void CZizOza::ShowDigitTest() {
+  CTestBitmap test(digitFile_->text().trimmed(), digitColor_->Color(), this);
+  test.exec();
 }
 
 MeasurePage CZizOza::Values() {
@@ -440,5 +451,184 @@ OtherPage CProMouse::Values() const {
 }
 
 std::vector<OptionsNotice> CProMouse::Apply(AppSettings& settings) { return Values().Apply(settings); }
+
+// ---- 印刷 ----
+
+CDistanceSpin::CDistanceSpin(QWidget* parent) : QSpinBox(parent) {
+  // Any five digits: OK tells what is beyond the range.
+  setRange(0, 99999);
+}
+
+void CDistanceSpin::stepBy(int steps) {
+  setValue(std::clamp(std::clamp(value(), 0, kPrintDistanceMax) + steps, 0, kPrintDistanceMax));
+  selectAll();
+}
+
+QAbstractSpinBox::StepEnabled CDistanceSpin::stepEnabled() const {
+  StepEnabled enabled = StepNone;
+  if (value() > 0) enabled |= StepDownEnabled;
+  if (value() < kPrintDistanceMax) enabled |= StepUpEnabled;
+  return enabled;
+}
+
+CProPrint::CProPrint(const AppSettings& settings, QWidget* parent) : QWidget(parent) {
+  const std::span<const std::string_view> labels = PrintDistanceLabels();
+  const auto addDistances = [&](QGridLayout* grid, std::size_t first, std::size_t count) {
+    for (std::size_t i = first; i < first + count; ++i) {
+      const int row = static_cast<int>(i - first);
+      auto* label = new QLabel(ToQString(labels[i]));
+      distances_[i] = new CDistanceSpin;
+      label->setBuddy(distances_[i]);
+      grid->addWidget(label, row, 0);
+      grid->addWidget(distances_[i], row, 1);
+    }
+    grid->setColumnStretch(2, 1);
+  };
+  auto* layout = new QVBoxLayout(this);
+  auto* margins = new QGroupBox(QStringLiteral("余白"));
+  addDistances(new QGridLayout(margins), 0, 4);
+  layout->addWidget(margins);
+  auto* gaps = new QGroupBox(QStringLiteral("行間"));
+  addDistances(new QGridLayout(gaps), 4, 5);
+  layout->addWidget(gaps);
+  auto* columnGap = new QGridLayout;
+  addDistances(columnGap, 9, 1);
+  layout->addLayout(columnGap);
+  auto* defaultsRow = new QHBoxLayout;
+  defaults_ = new QPushButton(QStringLiteral("すべてデフォルト"));
+  defaultsRow->addWidget(defaults_);
+  defaultsRow->addStretch();
+  layout->addLayout(defaultsRow);
+  layout->addStretch();
+
+  Show(PrintOptionsPage::FromSettings(settings));
+  connect(defaults_, &QPushButton::clicked, this, [this] { Show(PrintOptionsPage::Defaults()); });
+}
+
+void CProPrint::Show(const PrintOptionsPage& page) {
+  for (std::size_t i = 0; i < distances_.size(); ++i) distances_[i]->setValue(page.distances[i]);
+}
+
+PrintOptionsPage CProPrint::Values() const {
+  PrintOptionsPage page;
+  for (std::size_t i = 0; i < distances_.size(); ++i) page.distances[i] = distances_[i]->value();
+  return page;
+}
+
+std::optional<OptionsRefusal> CProPrint::Check() {
+  for (CDistanceSpin* distance : distances_) {
+    if (distance->value() > kPrintDistanceMax) {
+      return OptionsRefusal{ToQString(LoadText(kTextAppTitle)), ToQString(PrintDistanceRangeText()), distance};
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<OptionsNotice> CProPrint::Apply(AppSettings& settings) { return Values().Apply(settings); }
+
+// ---- グラフ ----
+
+CProGraph::CProGraph(const AppSettings& settings, QWidget* parent) : QWidget(parent) {
+  const std::span<const std::string_view> labels = GraphColorLabels();
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  // Two columns of four swatches.
+  for (std::size_t i = 0; i < swatches_.size(); ++i) {
+    const int row = static_cast<int>(i % 4);
+    const int column = static_cast<int>(i / 4) * 2;
+    swatches_[i] = new CColorBtn;
+    swatches_[i]->setAccessibleName(ToQString(labels[i]));
+    grid->addWidget(new QLabel(ToQString(labels[i])), row, column);
+    grid->addWidget(swatches_[i], row, column + 1);
+  }
+  grid->setColumnStretch(4, 1);
+  layout->addLayout(grid);
+  auto* defaultsRow = new QHBoxLayout;
+  defaults_ = new QPushButton(QStringLiteral("デフォルト"));
+  defaultsRow->addWidget(defaults_);
+  defaultsRow->addStretch();
+  layout->addLayout(defaultsRow);
+  layout->addStretch();
+
+  Show(GraphOptionsPage::FromSettings(settings));
+  connect(defaults_, &QPushButton::clicked, this, [this] { Show(GraphOptionsPage::Defaults()); });
+}
+
+void CProGraph::Show(const GraphOptionsPage& page) {
+  for (std::size_t i = 0; i < swatches_.size(); ++i) swatches_[i]->SetColor(page.colors[i]);
+}
+
+GraphOptionsPage CProGraph::Values() const {
+  GraphOptionsPage page;
+  for (std::size_t i = 0; i < swatches_.size(); ++i) page.colors[i] = swatches_[i]->Color();
+  return page;
+}
+
+std::vector<OptionsNotice> CProGraph::Apply(AppSettings& settings) { return Values().Apply(settings); }
+
+// ---- 保存 ----
+
+CProSave::CProSave(const AppSettings& settings, QWidget* parent) : QWidget(parent) {
+  const SaveOptionsPage page = SaveOptionsPage::FromSettings(settings);
+  const auto columnList = [](std::int32_t selected) {
+    auto* combo = new QComboBox;
+    for (std::int32_t column = 1; column <= kSaveColumnCount; ++column) {
+      combo->addItem(QString::fromStdString(ColumnName(column)));
+    }
+    combo->setCurrentIndex(selected - 1);
+    return combo;
+  };
+  const auto rowEdit = [](const std::string& text) {
+    auto* edit = new QLineEdit(QString::fromStdString(text));
+    edit->setMaxLength(static_cast<int>(kSaveRowTextLength));
+    return edit;
+  };
+  auto* layout = new QVBoxLayout(this);
+  line_ = AddCheck(layout, QStringLiteral("罫線を引く"), page.line);
+  title_ = AddCheck(layout, QStringLiteral("タイトル"), page.title);
+  auto* cells = new QGridLayout;
+  titleColumn_ = columnList(page.titleColumn);
+  titleRow_ = rowEdit(page.titleRow);
+  cells->addWidget(new QLabel(QStringLiteral("出力先セル")), 0, 0);
+  cells->addWidget(titleColumn_, 0, 1);
+  cells->addWidget(titleRow_, 0, 2);
+  dataColumn_ = columnList(page.dataColumn);
+  dataRow_ = rowEdit(page.dataRow);
+  cells->addWidget(new QLabel(QStringLiteral("データ出力先セル")), 1, 0);
+  cells->addWidget(dataColumn_, 1, 1);
+  cells->addWidget(dataRow_, 1, 2);
+  cells->setColumnStretch(3, 1);
+  layout->addLayout(cells);
+  message_ = AddCheck(layout, QStringLiteral("保存後、ファイルを開くか確認する"), page.message);
+  layout->addStretch();
+
+  const auto enableTitle = [this](bool on) {
+    titleColumn_->setEnabled(on);
+    titleRow_->setEnabled(on);
+  };
+  enableTitle(page.title);
+  connect(title_, &QCheckBox::toggled, this, enableTitle);
+}
+
+SaveOptionsPage CProSave::Values() const {
+  SaveOptionsPage page;
+  page.line = line_->isChecked();
+  page.title = title_->isChecked();
+  page.message = message_->isChecked();
+  page.titleColumn = titleColumn_->currentIndex() + 1;
+  page.dataColumn = dataColumn_->currentIndex() + 1;
+  page.titleRow = titleRow_->text().toStdString();
+  page.dataRow = dataRow_->text().toStdString();
+  return page;
+}
+
+std::optional<OptionsRefusal> CProSave::Check() {
+  const std::optional<SaveOptionsPage::Refusal> refusal = Values().Check();
+  if (!refusal) return std::nullopt;
+  return OptionsRefusal{QStringLiteral("保存"), ToQString(refusal->text),
+                        refusal->field == SaveOptionsPage::Field::TitleRow ? titleRow_ : dataRow_};
+}
+
+std::vector<OptionsNotice> CProSave::Apply(AppSettings& settings) { return Values().Apply(settings); }
 
 }  // namespace kronlet

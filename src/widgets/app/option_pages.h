@@ -1,7 +1,8 @@
 #pragma once
-// The pages 全般, 計測 and その他 of the options sheet, each over the plain values of its page.
+// The pages of the options sheet, each over the plain values of its page.
 
 #include <QPushButton>
+#include <QSpinBox>
 #include <array>
 #include <cstdint>
 
@@ -14,7 +15,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
-class QSpinBox;
 class QTabBar;
 
 namespace kronlet {
@@ -91,6 +91,9 @@ class CZizOza final : public QWidget, public IOptionsPage {
   QPushButton* UpButton() const { return up_; }
   QPushButton* DownButton() const { return down_; }
   QLineEdit* LapName() const { return lapName_; }
+  QTabBar* DigitTabs() const { return digitTabs_; }
+  QLineEdit* DigitFile() const { return digitFile_; }
+  QPushButton* DigitTestButton() const { return digitTest_; }
 
  private:
   void Move(int delta);
@@ -100,6 +103,7 @@ class CZizOza final : public QWidget, public IOptionsPage {
   void UpdateDigitControls();
   void Browse();
   void TakeBackgroundFromImage();
+  void ShowDigitTest();
 
   MeasurePage page_;
   int digitTab_ = 0;
@@ -118,6 +122,7 @@ class CZizOza final : public QWidget, public IOptionsPage {
   QPushButton* digitBrowse_;
   CColorBtn* digitColor_;
   QPushButton* digitAuto_;
+  QPushButton* digitTest_;
   QCheckBox* excludeMaxMin_;
   QCheckBox* beep_;
   QSpinBox* history_;
@@ -148,6 +153,97 @@ class CProMouse final : public QWidget, public IOptionsPage {
   std::array<CHotKeyExCtrl*, 8> hotkeyFields_{};
   std::array<QPushButton*, 8> shortcutClear_{};
   std::array<QPushButton*, 8> hotkeyClear_{};
+};
+
+// A distance of page 印刷. The arrows stay within 0 to 32767; five digits can be typed, so that a
+// value beyond the range reaches OK and is refused with a message instead of a lost keystroke.
+class CDistanceSpin final : public QSpinBox {
+  Q_OBJECT
+
+ public:
+  explicit CDistanceSpin(QWidget* parent = nullptr);
+  void stepBy(int steps) override;
+
+ protected:
+  StepEnabled stepEnabled() const override;
+};
+
+// Page 印刷 (dialog 147): the page layout of printing in 0.1 mm.
+class CProPrint final : public QWidget, public IOptionsPage {
+  Q_OBJECT
+
+ public:
+  explicit CProPrint(const AppSettings& settings, QWidget* parent = nullptr);
+  int Number() const override { return 147; }
+  QString Title() const override { return QStringLiteral("印刷"); }
+  QWidget* Widget() override { return this; }
+  std::optional<OptionsRefusal> Check() override;
+  std::vector<OptionsNotice> Apply(AppSettings& settings) override;
+
+  PrintOptionsPage Values() const;
+  // In the order of PrintOptionsPage::distances.
+  CDistanceSpin* Distance(std::size_t index) const { return distances_.at(index); }
+  QPushButton* DefaultsButton() const { return defaults_; }
+
+ private:
+  void Show(const PrintOptionsPage& page);
+
+  std::array<CDistanceSpin*, 10> distances_{};
+  QPushButton* defaults_;
+};
+
+// Page グラフ (dialog 154): the graph windows' colours.
+class CProGraph final : public QWidget, public IOptionsPage {
+  Q_OBJECT
+
+ public:
+  explicit CProGraph(const AppSettings& settings, QWidget* parent = nullptr);
+  int Number() const override { return 154; }
+  QString Title() const override { return QStringLiteral("グラフ"); }
+  QWidget* Widget() override { return this; }
+  std::vector<OptionsNotice> Apply(AppSettings& settings) override;
+
+  GraphOptionsPage Values() const;
+  // In the order of GraphOptionsPage::colors.
+  CColorBtn* Swatch(std::size_t index) const { return swatches_.at(index); }
+  QPushButton* DefaultsButton() const { return defaults_; }
+
+ private:
+  void Show(const GraphOptionsPage& page);
+
+  std::array<CColorBtn*, 8> swatches_{};
+  QPushButton* defaults_;
+};
+
+// Page 保存 (dialog 177): where a workbook puts the title and the lap list.
+class CProSave final : public QWidget, public IOptionsPage {
+  Q_OBJECT
+
+ public:
+  explicit CProSave(const AppSettings& settings, QWidget* parent = nullptr);
+  int Number() const override { return 177; }
+  QString Title() const override { return QStringLiteral("保存"); }
+  QWidget* Widget() override { return this; }
+  std::optional<OptionsRefusal> Check() override;
+  std::vector<OptionsNotice> Apply(AppSettings& settings) override;
+
+  SaveOptionsPage Values() const;
+  QCheckBox* Lines() const { return line_; }
+  QCheckBox* TitleBox() const { return title_; }
+  QCheckBox* Message() const { return message_; }
+  QComboBox* TitleColumn() const { return titleColumn_; }
+  QLineEdit* TitleRow() const { return titleRow_; }
+  QComboBox* DataColumn() const { return dataColumn_; }
+  QLineEdit* DataRow() const { return dataRow_; }
+
+ private:
+  QCheckBox* line_;
+  QCheckBox* title_;
+  QComboBox* titleColumn_;
+  QLineEdit* titleRow_;
+  QComboBox* dataColumn_;
+  QLineEdit* dataRow_;
+  QCheckBox* message_;
 };
 
 }  // namespace kronlet

@@ -1,6 +1,9 @@
 #include "widgets/app/options_sheet.h"
 
+#include <QAbstractSpinBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -49,6 +52,20 @@ int COptionsSheet::CurrentNumber() const {
 }
 
 void COptionsSheet::accept() {
+  // Every shown page is checked before any stores, so a refusal leaves the settings untouched.
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    if (!shown_.contains(static_cast<int>(i))) continue;
+    const std::optional<OptionsRefusal> refusal = pages_[i]->Check();
+    if (!refusal) continue;
+    tabs_->setCurrentIndex(static_cast<int>(i));
+    QMessageBox::critical(this, refusal->caption, refusal->text);
+    if (QWidget* field = refusal->field) {
+      field->setFocus();
+      if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+      if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) spin->selectAll();
+    }
+    return;
+  }
   notices_.clear();
   // A page the user never looked at keeps the settings as they are.
   for (std::size_t i = 0; i < pages_.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -16,6 +17,14 @@ class QTabWidget;
 
 namespace kronlet {
 
+// Why a page cannot store what it shows: an error message over the page, then the field to fix
+// gets the focus with its text selected.
+struct OptionsRefusal {
+  QString caption;
+  QString text;
+  QWidget* field = nullptr;
+};
+
 // A page of the sheet. The sheet knows nothing else of its pages, so a page is added by building
 // it and handing it to the sheet.
 class IOptionsPage {
@@ -25,6 +34,8 @@ class IOptionsPage {
   virtual int Number() const = 0;
   virtual QString Title() const = 0;
   virtual QWidget* Widget() = 0;
+  // OK, before any page stores: a page whose entries cannot be stored keeps the sheet open.
+  virtual std::optional<OptionsRefusal> Check() { return std::nullopt; }
   // OK: stores the page's values and returns what changed for the open windows.
   virtual std::vector<OptionsNotice> Apply(AppSettings& settings) = 0;
 };

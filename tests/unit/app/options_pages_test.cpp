@@ -182,5 +182,106 @@ TEST(OptionsSheet, OpensOnTheLastPage) {
   EXPECT_EQ(kOptionsPages[4], 174);
 }
 
+TEST(PrintOptionsPage, ShowsAndStoresOnlyDistancesInRange) {
+  AppSettings settings;
+  settings.print.left = -1;
+  settings.print.column = 32768;
+  settings.print.bottom = 32767;
+  PrintOptionsPage page = PrintOptionsPage::FromSettings(settings);
+  EXPECT_EQ(page.distances[0], 200) << "LEFT below 0 shows its default";
+  EXPECT_EQ(page.distances[9], 30) << "COLUMN above 32767 shows its default";
+  EXPECT_EQ(page.distances[3], 32767);
+
+  page.distances[1] = 0;
+  page.distances[7] = 40000;
+  EXPECT_TRUE(page.Apply(settings).empty());
+  EXPECT_EQ(settings.print.left, 200);
+  EXPECT_EQ(settings.print.top, 0);
+  EXPECT_EQ(settings.print.line, 20) << "a distance out of range is not stored";
+  EXPECT_EQ(settings.print.column, 30);
+
+  // "すべてデフォルト" in the order of the page.
+  EXPECT_EQ(PrintOptionsPage::Defaults().distances,
+            (std::array<std::int32_t, 10>{200, 150, 150, 150, 50, 50, 30, 20, 30, 30}));
+}
+
+TEST(GraphOptionsPage, DefaultsAreTheEightColoursAndOkAnnouncesThem) {
+  EXPECT_EQ(GraphOptionsPage::Defaults().colors,
+            (std::array<std::int32_t, 8>{0xFFFFFF, 0xC0C0C0, 0, 0x808080, 0x0000FF, 0xFF0000, 0x8000FF, 0}));
+  AppSettings settings;
+  settings.graph.dotColor = -5;
+  GraphOptionsPage page = GraphOptionsPage::FromSettings(settings);
+  EXPECT_EQ(page.colors[4], 0x0000FF);
+  page.colors[0] = 0x123456;
+  EXPECT_EQ(page.Apply(settings), std::vector<OptionsNotice>{GraphOptionsChanged});
+  EXPECT_EQ(settings.graph.windowColor, 0x123456);
+  EXPECT_EQ(settings.graph.dotColor, 0x0000FF);
+}
+
+TEST(SaveOptionsPage, RowsAreCheckedThenStoredAsNumbers) {
+  using enum SaveOptionsPage::Field;
+  struct Case {
+    bool title;
+    const char* titleRow;
+    const char* dataRow;
+    std::optional<SaveOptionsPage::Refusal> refusal;
+    std::int32_t storedTitleRow;
+    std::int32_t storedDataRow;
+  };
+  const Case cases[] = {
+      {true, "07", "2", std::nullopt, 7, 2},
+      {true, "70000", "99999", std::nullopt, 65536, 65535},
+      {true, "0", "0", std::nullopt, 0, 0},  // row 0 is kept; the workbook clamps it when it is used
+      {true, "", "2", SaveOptionsPage::Refusal{TitleRow, "出力先を設定してください"}, 0, 0},
+      {true, "1a", "2", SaveOptionsPage::Refusal{TitleRow, "出力先が不正です"}, 0, 0},
+      {true, " 1", "2", SaveOptionsPage::Refusal{TitleRow, "出力先が不正です"}, 0, 0},
+      {true, "1", "", SaveOptionsPage::Refusal{DataRow, "データ出力先を設定してください"}, 0, 0},
+      {true, "1", "-3", SaveOptionsPage::Refusal{DataRow, "出力先が不正です"}, 0, 0},
+      {true, "", "", SaveOptionsPage::Refusal{TitleRow, "出力先を設定してください"}, 0, 0},
+      // Without a title its row is not checked: anything but a number becomes 1.
+      {false, "x", "5", std::nullopt, 1, 5},
+      {false, "", "5", std::nullopt, 1, 5},
+      {false, "00012", "5", std::nullopt, 12, 5},
+      {false, "1", "", SaveOptionsPage::Refusal{DataRow, "データ出力先を設定してください"}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.titleRow) + " / " + c.dataRow);
+    SaveOptionsPage page;
+    page.title = c.title;
+    page.titleRow = c.titleRow;
+    page.dataRow = c.dataRow;
+    EXPECT_EQ(page.Check(), c.refusal);
+    if (c.refusal) continue;
+    AppSettings settings;
+    EXPECT_TRUE(page.Apply(settings).empty());
+    EXPECT_EQ(settings.exlSave.titleY, c.storedTitleRow);
+    EXPECT_EQ(settings.exlSave.dataY, c.storedDataRow);
+    EXPECT_EQ(settings.exlSave.title, c.title ? 1 : 0);
+  }
+}
+
+TEST(SaveOptionsPage, ShowsTheStoredLayoutAndDefaultsForValuesOutOfRange) {
+  AppSettings settings;
+  settings.exlSave = {1, 0, 251, 65536, 47, 65535, 0};
+  SaveOptionsPage page = SaveOptionsPage::FromSettings(settings);
+  EXPECT_TRUE(page.line);
+  EXPECT_FALSE(page.title);
+  EXPECT_FALSE(page.message);
+  EXPECT_EQ(page.titleColumn, 251);
+  EXPECT_EQ(page.titleRow, "65536");
+  EXPECT_EQ(page.dataColumn, 47);
+  EXPECT_EQ(page.dataRow, "65535");
+  AppSettings stored;
+  page.Apply(stored);
+  EXPECT_EQ(stored.exlSave, settings.exlSave);
+
+  settings.exlSave = {0, 1, 252, 65537, 0, -1, 1};
+  page = SaveOptionsPage::FromSettings(settings);
+  EXPECT_EQ(page.titleColumn, 1);
+  EXPECT_EQ(page.titleRow, "1");
+  EXPECT_EQ(page.dataColumn, 1);
+  EXPECT_EQ(page.dataRow, "2");
+}
+
 }  // namespace
 }  // namespace kronlet

@@ -29,6 +29,7 @@
 #include "support/main_frame_fixture.h"
 #include "support/modal_answers.h"
 #include "support/url_recorder.h"
+#include "support/workbook_cells.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/measure/child_frame.h"
 #include "widgets/measure/history_combo_box.h"
@@ -43,8 +44,10 @@ using test_support::Answer;
 using test_support::AnswerModals;
 using test_support::Button;
 using test_support::Cancel;
+using test_support::HaveOpenpyxl;
 using test_support::Press;
 using test_support::TypeFile;
+using test_support::WorkbookCells;
 using Seen = test_support::SeenModal;
 
 // One line of a PDF page as pdftotext finds it, in units of 0.1 mm from the paper's corner.
@@ -85,28 +88,6 @@ const PdfLine* FindLine(const std::vector<PdfLine>& lines, int page, const QStri
     if (line.page == page && line.text == text) return &line;
   }
   return nullptr;
-}
-
-// Cells of a workbook as openpyxl reads them: "sheet!A1=type:value" lines, in the sheets' order.
-QStringList WorkbookCells(const QString& path) {
-  QProcess process;
-  process.start(QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("import sys, openpyxl\n"
-                                "book = openpyxl.load_workbook(sys.argv[1])\n"
-                                "for ws in book:\n"
-                                "  for row in ws.iter_rows():\n"
-                                "    for c in row:\n"
-                                "      if c.value is not None:\n"
-                                "        print(f'{ws.title}!{c.coordinate}={c.data_type}:{c.value}')\n"),
-                 path});
-  process.waitForFinished(60000);
-  return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-bool HaveOpenpyxl() {
-  return QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                           {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0;
 }
 
 class ExportCommandsTest : public test_support::MainFrameFixture {
