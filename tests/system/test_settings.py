@@ -1,10 +1,10 @@
-"""The settings file: written whole at exit, and read back at the next start."""
+"""The settings file: written whole at exit and on OK of the options sheet, and read back at the next start."""
 
 import configparser
 import struct
 import unittest
 
-from kronlet_harness import SystemTestCase, display_pairs
+from kronlet_harness import WINDOW_TIMEOUT, SystemTestCase, display_pairs, wait_for
 
 BLACK = (0, 0, 0)
 
@@ -160,6 +160,73 @@ class SettingsFileTest(SystemTestCase):
             with self.subTest(section=section, key=key):
                 self.assertEqual(ini.get(section, key), value)
 
+
+
+class OptionsSheetTest(SystemTestCase):
+    """The options sheet by keyboard: entries OK refuses keep it open, and OK writes the file at once."""
+
+    SHEET = "オプション設定"
+
+    def refused(self, copy, caption):
+        """Waits for the error message titled caption and answers it; the sheet stays open."""
+        message = wait_for(lambda: copy.window_named(caption), WINDOW_TIMEOUT, f"the message {caption!r}")
+        self.desktop.focus(message)
+        self.desktop.key("Return")
+        wait_for(lambda: copy.window_named(caption) is None, WINDOW_TIMEOUT, f"the message {caption!r} to close")
+        sheet = copy.window_named(self.SHEET)
+        self.assertIsNotNone(sheet, "the sheet closed on a refused entry")
+        self.desktop.focus(sheet)
+
+    def open_sheet(self, copy):
+        copy.menu("alt+t", "o")  # ツール(T) → オプション(O)
+        sheet = wait_for(lambda: copy.window_named(self.SHEET), WINDOW_TIMEOUT, "the options sheet")
+        self.desktop.focus(sheet)
+
+    def closed_by_ok(self, copy):
+        wait_for(lambda: copy.window_named(self.SHEET) is None, WINDOW_TIMEOUT, "the sheet to close on OK")
+
+    def test_refused_entries_then_ok_writes_the_file(self):
+        copy = self.start_copy()
+        copy.wait_title("Kronlet - ラップタイム1")
+
+        # 印刷: a distance beyond 0 to 32767 (letters are not taken at all).
+        self.open_sheet(copy)
+        self.desktop.key("ctrl+Tab", "ctrl+Tab", "Tab", "ctrl+a")
+        self.desktop.type("x40000")
+        self.desktop.key("Return")
+        self.refused(copy, "Kronlet")
+        self.desktop.type("250")  # the refused field has the focus with its text selected
+        self.desktop.key("Return")
+        self.closed_by_ok(copy)
+        # Written while the program runs on.
+        self.assertEqual(read_ini(copy.ini_path).get("PRINT", "LEFT"), "250")
+
+        # 保存 (the sheet reopens on 印刷): an empty title row, then a data row that is no number.
+        self.open_sheet(copy)
+        self.desktop.key("ctrl+Tab", "ctrl+Tab", "ctrl+Tab", "Tab", "Tab", "Tab", "Tab", "ctrl+a", "BackSpace",
+                         "Tab", "Tab", "ctrl+a")
+        self.desktop.type("1-2")
+        self.desktop.key("Return")
+        self.refused(copy, "保存")
+        self.desktop.type("07")
+        self.desktop.key("Return")
+        self.refused(copy, "保存")
+        self.desktop.type("12")
+        self.desktop.key("Return")
+        self.closed_by_ok(copy)
+        ini = read_ini(copy.ini_path)
+        self.assertEqual(ini.get("EXLSAVE", "TITLEY"), "7")
+        self.assertEqual(ini.get("EXLSAVE", "DATAY"), "12")
+
+        copy.menu("alt+f", "x")
+        self.assertEqual(copy.wait_exit(), 0)
+        ini = read_ini(copy.ini_path)
+        self.assertEqual(ini.get("PRINT", "LEFT"), "250")
+        self.assertEqual(ini.get("EXLSAVE", "DATAY"), "12")
+
+
+class OptionsSheetUnderWindowManagerTest(OptionsSheetTest):
+    window_manager = "openbox"
 
 if __name__ == "__main__":
     unittest.main()
