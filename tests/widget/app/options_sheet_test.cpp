@@ -343,7 +343,9 @@ TEST_F(OptionsSheetTest, OkRefusesEntriesItCannotStore) {
           EXPECT_EQ(sheet->Tabs()->currentWidget(), page) << "on the refusing page";
           QWidget* focused = sheet->focusWidget();
           EXPECT_TRUE(focused == faulty || faulty->isAncestorOf(focused)) << "the faulty field has the focus";
-          if (auto* edit = qobject_cast<QLineEdit*>(faulty)) EXPECT_EQ(edit->selectedText(), edit->text());
+          if (auto* edit = qobject_cast<QLineEdit*>(faulty)) {
+            EXPECT_EQ(edit->selectedText(), edit->text());
+          }
         },
         "キャンセル");
     EXPECT_EQ(caption, QString::fromUtf8(c.caption));
