@@ -37,6 +37,7 @@ class GraphWindowTest(SystemTestCase):
             for name, lap in ROWS:
                 f.write(f"{name},,,,{lap},\r\n".encode("cp932"))
         copy = self.start_copy(f"[GRAPH]\nXYCOLOR={OUTLINE_SETTING}\n")
+        self.desktop.resize(copy.main, 1280, 1000)
         self.desktop.key("ctrl+o")
         copy.answer_dialog("ファイルを開く", csv_path)
         copy.wait_title("Kronlet - graph")
@@ -51,9 +52,11 @@ class GraphWindowTest(SystemTestCase):
         fitted = expected_points(left, top, right, plot_height, LAPS, AXIS_TOP)
         self.wait_markers(outline, fitted, "the fitted graph")
 
-        # グラフ(G) → 縦方向を拡大 by keyboard: 50 pixels more height, the top stays in view.
+        # グラフ(G) → 縦方向を拡大 by keyboard: 50 pixels more height, the top stays in view (the
+        # untimed row's point on the baseline goes below the part searched).
         copy.menu("alt+g", "Return")
-        taller = expected_points(left, top, right, plot_height + 50, LAPS, AXIS_TOP)
+        taller = [p for p in expected_points(left, top, right, plot_height + 50, LAPS, AXIS_TOP) if p[1] < bottom]
+        self.assertEqual(len(taller), 3)
         self.wait_markers(outline, taller, "the graph 50 pixels taller")
         self.desktop.shot("zoomed")
 

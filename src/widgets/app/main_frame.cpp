@@ -424,7 +424,8 @@ CChildGraphFrame* CMainFrame::OpenGraph() {
   auto* graph = new CChildGraphFrame(settings_, record->lapPrecision(), source,
                                      [record]() -> const LapRows& { return record->Rows(); });
   mdiArea_->addSubWindow(graph);
-  graph->resize(source->size());
+  // It opens over its measurement window, in the same place and size.
+  graph->setGeometry(source->geometry());
   connect(graph, &CMdiChild::CommandStateChanged, this, &CMainFrame::RequestCommandUiUpdate);
   connect(graph, &CMdiChild::TitleChanged, this, &CMainFrame::UpdateCaption);
   connect(graph, &CMdiChild::Closing, this, [this, graph] { ReturnToPreviousWindow(graph); });
