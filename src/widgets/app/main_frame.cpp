@@ -52,7 +52,8 @@ namespace {
 constexpr CommandId kUnavailableCommands[] = {
     CommandId::TabBar,          CommandId::SaveLayout,         CommandId::RestoreLayout,
     CommandId::CustomizeToolbar, CommandId::ResetToolbar,      CommandId::ChangeAllTitles,
-    CommandId::MouseMeasure,    CommandId::TabStart,        CommandId::TabLap,             CommandId::TabSuspend,
+    CommandId::MouseMeasure,
+    CommandId::TabStart,        CommandId::TabLap,             CommandId::TabSuspend,
     CommandId::TabStop,         CommandId::TabChangeTitle,     CommandId::TabChangeAllTitles,
     CommandId::TabClose,        CommandId::TabCloseOthers,     CommandId::TabCloseAll,
     CommandId::TabSort,

@@ -131,7 +131,8 @@ void CChildGraphFrame::SetTitle(const QString& sourceTitle) {
 
 void CChildGraphFrame::RegisterCommands() {
   const auto always = [] { return true; };
-  commands_.Add(CommandId::GraphRefresh, [this] { Refresh(); }, [this] { return source_ != nullptr; });
+  commands_.Add(
+      CommandId::GraphRefresh, [this] { Refresh(); }, [this] { return source_ != nullptr; });
   // Each zoom changes what the shrink commands allow; the main window's routing runs the handlers
   // without passing this window, so the window itself tells.
   const auto zoom = [this](void (CChildGraphView::*step)()) {
@@ -151,9 +152,10 @@ void CChildGraphFrame::RegisterCommands() {
   commands_.Add(CommandId::GraphFit, zoom(&CChildGraphView::Fit), always);
   // A graph does not measure: the run commands and their keys do nothing while it is active.
   const auto never = [] { return false; };
-  for (CommandId id : {CommandId::Start, CommandId::Lap, CommandId::Suspend, CommandId::Stop,
-                       CommandId::StartOrSuspend, CommandId::StartKey, CommandId::SuspendKey}) {
-    commands_.Add(id, [] {}, never);
+  for (CommandId id : {CommandId::Start, CommandId::Lap, CommandId::Suspend, CommandId::Stop, CommandId::StartOrSuspend,
+                       CommandId::StartKey, CommandId::SuspendKey}) {
+    commands_.Add(
+        id, [] {}, never);
   }
 }
 

@@ -113,8 +113,7 @@ void PaintGraph(QPainter& painter, const CGraphModel& model, const AppSettings::
   for (const std::size_t i : columns) {
     const CGraphData& p = points[i];
     if (p.name.empty()) continue;
-    const QRect box(p.nameRect.left, p.nameRect.top, p.nameRect.right - p.nameRect.left,
-                    g.height - p.nameRect.top);
+    const QRect box(p.nameRect.left, p.nameRect.top, p.nameRect.right - p.nameRect.left, g.height - p.nameRect.top);
     if (!box.intersects(area)) continue;
     painter.save();
     painter.translate(p.x, g.nameTop);

@@ -1,5 +1,6 @@
 #include "widgets/extras/graph_view.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -133,7 +134,7 @@ void CChildGraphView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CChildGraphView::mousePressEvent(QMouseEvent* event) {
-  QToolTip::hideText();
+  HideTip();
   if (event->button() != Qt::LeftButton) return;
   dragging_ = true;
   lastDragPos_ = event->position().toPoint();
@@ -168,11 +169,22 @@ void CChildGraphView::UpdateTip(const QPoint& viewPos, const QPoint& globalPos) 
   const QPoint at = viewPos + ScrollPosition();
   const GraphTip tip = model_.TipAt(at.x(), at.y());
   if (tip.kind == GraphTip::Kind::None || tip.text.empty()) {
-    QToolTip::hideText();
+    HideTip();
     return;
   }
   QToolTip::setPalette(tip.nameColours ? nameTipPalette_ : tipPalette_);
   QToolTip::showText(globalPos, QString::fromStdString(tip.text), viewport());
+}
+
+void CChildGraphView::HideTip() {
+  QToolTip::hideText();
+  // The tip's colours are shared by every tool tip of the program: a name's green goes with it.
+  QToolTip::setPalette(tipPalette_);
+}
+
+bool CChildGraphView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Leave) HideTip();
+  return QAbstractScrollArea::viewportEvent(event);
 }
 
 }  // namespace kronlet

@@ -48,6 +48,7 @@ class CChildGraphView final : public QAbstractScrollArea {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   void UpdateScrollBars();
@@ -55,11 +56,12 @@ class CChildGraphView final : public QAbstractScrollArea {
   QSize FullArea() const;
   QSize BarExtents() const;
   void UpdateTip(const QPoint& viewPos, const QPoint& globalPos);
+  void HideTip();
 
   const AppSettings& settings_;
   GraphTextMeasurer fonts_;
   CGraphModel model_;
-  QPalette tipPalette_;   // the tool tip's own colours, read at creation
+  QPalette tipPalette_;      // the tool tip's own colours, read at creation
   QPalette nameTipPalette_;  // light green, for names
   bool dragging_ = false;
   QPoint lastDragPos_;

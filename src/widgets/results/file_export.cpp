@@ -13,8 +13,8 @@
 #include "core/results/print_layout.h"
 #include "core/results/workbook.h"
 #include "core/results/xlsx_writer.h"
-#include "widgets/results/csv_commands.h"
 #include "widgets/extras/graph_paint.h"
+#include "widgets/results/csv_commands.h"
 #include "widgets/results/print_pages.h"
 
 namespace kronlet {

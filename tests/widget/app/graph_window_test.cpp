@@ -35,8 +35,7 @@ class GraphWindowTest : public test_support::MainFrameFixture {
     ShownFrame(900, 700);
     Frame().OnCommand(CommandId::New);
     CChildFrame2* source = Child(0);
-    source->Record().ReplaceRows(
-        {Row("一", 10000), Row("二", 20000), Row("三", std::nullopt), Row("四", 30000)});
+    source->Record().ReplaceRows({Row("一", 10000), Row("二", 20000), Row("三", std::nullopt), Row("四", 30000)});
     QApplication::processEvents();
     return source;
   }
