@@ -92,7 +92,7 @@ QPixmap ButtonImage(ButtonPicture picture) {
 
 CChildGraphFrame::CChildGraphFrame(const AppSettings& settings, LapPrecision mode, CMdiChild* source, RowsOf rows,
                                    QWidget* parent)
-    : CMdiChild(parent), settings_(settings), source_(source), rows_(std::move(rows)) {
+    : CMdiChild(parent), settings_(settings), sourceGuard_(source), source_(source), rows_(std::move(rows)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowIcon(WindowStateIcon(WindowIcon::Graph));
   auto* body = new QWidget(this);
@@ -111,7 +111,7 @@ CChildGraphFrame::CChildGraphFrame(const AppSettings& settings, LapPrecision mod
   if (source_ != nullptr) {
     SetTitle(source_->Title());
     connect(source_, &CMdiChild::TitleChanged, this, [this] {
-      if (source_ != nullptr) SetTitle(source_->Title());
+      if (Source() != nullptr) SetTitle(source_->Title());
     });
     connect(source_, &CMdiChild::Closing, this, &CChildGraphFrame::DetachSource);
     connect(source_, &QObject::destroyed, this, &CChildGraphFrame::DetachSource);
@@ -132,24 +132,45 @@ void CChildGraphFrame::SetTitle(const QString& sourceTitle) {
 void CChildGraphFrame::RegisterCommands() {
   const auto always = [] { return true; };
   commands_.Add(
-      CommandId::GraphRefresh, [this] { Refresh(); }, [this] { return source_ != nullptr; });
+      CommandId::GraphRefresh, [this] { Refresh(); }, [this] { return Source() != nullptr; });
   // Each zoom changes what the shrink commands allow; the main window's routing runs the handlers
   // without passing this window, so the window itself tells.
-  const auto zoom = [this](void (CChildGraphView::*step)()) {
-    return [this, step] {
-      (view_->*step)();
-      Q_EMIT CommandStateChanged();
-    };
-  };
-  commands_.Add(CommandId::GraphZoomInVertical, zoom(&CChildGraphView::GrowVertically),
-                [this] { return view_->Model().CanGrowVertically(); });
-  commands_.Add(CommandId::GraphZoomInHorizontal, zoom(&CChildGraphView::GrowHorizontally),
-                [this] { return view_->Model().CanGrowHorizontally(); });
-  commands_.Add(CommandId::GraphZoomOutVertical, zoom(&CChildGraphView::ShrinkVertically),
-                [this] { return view_->Model().CanShrinkVertically(); });
-  commands_.Add(CommandId::GraphZoomOutHorizontal, zoom(&CChildGraphView::ShrinkHorizontally),
-                [this] { return view_->Model().CanShrinkHorizontally(); });
-  commands_.Add(CommandId::GraphFit, zoom(&CChildGraphView::Fit), always);
+  const auto zoomed = [this] { Q_EMIT CommandStateChanged(); };
+  commands_.Add(
+      CommandId::GraphZoomInVertical,
+      [this, zoomed] {
+        view_->GrowVertically();
+        zoomed();
+      },
+      [this] { return view_->Model().CanGrowVertically(); });
+  commands_.Add(
+      CommandId::GraphZoomInHorizontal,
+      [this, zoomed] {
+        view_->GrowHorizontally();
+        zoomed();
+      },
+      [this] { return view_->Model().CanGrowHorizontally(); });
+  commands_.Add(
+      CommandId::GraphZoomOutVertical,
+      [this, zoomed] {
+        view_->ShrinkVertically();
+        zoomed();
+      },
+      [this] { return view_->Model().CanShrinkVertically(); });
+  commands_.Add(
+      CommandId::GraphZoomOutHorizontal,
+      [this, zoomed] {
+        view_->ShrinkHorizontally();
+        zoomed();
+      },
+      [this] { return view_->Model().CanShrinkHorizontally(); });
+  commands_.Add(
+      CommandId::GraphFit,
+      [this, zoomed] {
+        view_->Fit();
+        zoomed();
+      },
+      always);
   // A graph does not measure: the run commands and their keys do nothing while it is active.
   const auto never = [] { return false; };
   for (CommandId id : {CommandId::Start, CommandId::Lap, CommandId::Suspend, CommandId::Stop, CommandId::StartOrSuspend,
@@ -185,7 +206,7 @@ void CChildGraphFrame::UpdateButtons() {
 }
 
 void CChildGraphFrame::Refresh() {
-  if (source_ == nullptr || !rows_) return;
+  if (Source() == nullptr || !rows_) return;
   view_->Rebuild(rows_());
   Q_EMIT CommandStateChanged();
 }
@@ -195,6 +216,7 @@ void CChildGraphFrame::ApplyColours() { view_->Relayout(); }
 void CChildGraphFrame::DetachSource() {
   if (source_ == nullptr && !rows_) return;
   source_ = nullptr;
+  sourceGuard_ = nullptr;
   rows_ = nullptr;
   Q_EMIT CommandStateChanged();
 }

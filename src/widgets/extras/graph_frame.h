@@ -39,7 +39,7 @@ class CChildGraphFrame final : public CMdiChild {
   void SetTitle(const QString& sourceTitle) override;
 
   // The measurement window drawn; nullptr once it has closed.
-  CMdiChild* Source() const { return source_; }
+  CMdiChild* Source() const { return sourceGuard_ != nullptr ? source_ : nullptr; }
   // Rebuilds from the source and fits (nothing without a source).
   void Refresh();
   // New colours: the layout again at the same size, repainted.
@@ -62,7 +62,9 @@ class CChildGraphFrame final : public CMdiChild {
   void DetachSource();
 
   const AppSettings& settings_;
-  QPointer<CMdiChild> source_;
+  // Watched as a QObject: while it is being destroyed it is no longer a CMdiChild.
+  QPointer<QObject> sourceGuard_;
+  CMdiChild* source_ = nullptr;
   RowsOf rows_;
   QString title_;
   CommandTable commands_;

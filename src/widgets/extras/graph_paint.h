@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
-#include <array>
 
 #include "core/app/app_settings.h"
 #include "core/extras/graph.h"
