@@ -331,8 +331,8 @@ def main():
         growth = rss_end - rss_start
         log(f"after {args.seconds:.0f} s: {soak.actions} actions, VmRSS {rss_end} kB ({growth:+d} kB), "
             f"{soak.titles_probed} title changes, the slowest {soak.slowest_title:.2f} s, {len(soak.saved)} saves")
-        if growth >= MEMORY_LIMIT_KB:
-            raise SoakFailure(f"VmRSS grew by {growth} kB from {rss_start} kB")
+        # A memory failure is reported at the end: the kill and restore below still get their check.
+        memory_failure = (f"VmRSS grew by {growth} kB from {rss_start} kB" if growth >= MEMORY_LIMIT_KB else None)
 
         # Some more use in a few windows, so the kill meets running and suspended windows with rows.
         for _ in range(2):
@@ -362,6 +362,8 @@ def main():
                     log(f"{title}: before the kill {before.get(title)!r}, after the restart {after.get(title)!r}")
             raise SoakFailure("the restored windows differ from those shown before the kill")
         log(f"all {len(after)} windows came back as they were shown")
+        if memory_failure:
+            raise SoakFailure(memory_failure)
         print(f"soak passed: seed {seed}, {args.seconds:.0f} s, {soak.actions} actions, VmRSS {rss_start} -> "
               f"{rss_end} kB ({growth:+d} kB), slowest title change {soak.slowest_title:.2f} s "
               f"over {soak.titles_probed}, {len(before)} windows restored")

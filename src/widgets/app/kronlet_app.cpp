@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <chrono>
 #include <cstdio>
 
 #include "core/app/commands.h"
 #include "core/app/layout_records.h"
 #include "core/app/settings_location.h"
 #include "core/app/texts.h"
+#include "platform/freed_memory.h"
 #include "platform/state_folder.h"
 #include "widgets/app/application_commands.h"
 #include "widgets/app/main_frame.h"
@@ -48,6 +50,9 @@ int CKronletApp::Run() {
 }
 
 void CKronletApp::StartUp() {
+  memoryReturn_.setInterval(std::chrono::minutes(1));
+  QObject::connect(&memoryReturn_, &QTimer::timeout, [] { ReturnFreedMemory(); });
+  memoryReturn_.start();
   mainFrame_ = std::make_unique<CMainFrame>(settings_, *store_);
   commands_ = std::make_unique<ApplicationCommands>(mainFrame_.get());
   mainFrame_->SetApplicationCommands(&commands_->Table());

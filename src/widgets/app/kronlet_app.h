@@ -3,6 +3,7 @@
 // window and saved after it has closed, the start-up of the main window, and the commands of the
 // program as a whole.
 
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,8 @@ class CKronletApp {
   RemoteActions* remoteActions_ = nullptr;  // owned by the main window
   std::optional<RemoteAction> startAction_;
   std::unique_ptr<TerminationSignals> termination_;
+  // Now and then hands what closed windows and dialogs freed back to the system.
+  QTimer memoryReturn_;
   bool endedBySignal_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "widgets/common/images.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -578,6 +579,14 @@ QPixmap Greyed(const QPixmap& source) {
 
 }  // namespace
 
+QIcon LastingIcon(const QString& key, const std::function<QIcon()>& draw) {
+  // Never destroyed: icons must not outlive the pixmap system when the program ends.
+  static auto* const icons = new QHash<QString, QIcon>;
+  auto it = icons->find(key);
+  if (it == icons->end()) it = icons->insert(key, draw());
+  return *it;
+}
+
 QPixmap CommandStripImage(int index, int size) {
   if (index < 0 || index >= kCommandImageCount) return RenderPicture(Picture::None, size);
   return RenderPicture(kCommandStrip[static_cast<std::size_t>(index)], size);
@@ -601,18 +610,24 @@ QIcon CommandIcon(CommandId command) {
     picture = PopupPicture(popup);
   }
   if (picture == Picture::None) return {};
-  return IconOf(kSmallIconSizes, [picture](QPainter& p) { Draw(p, picture); });
+  return LastingIcon(QStringLiteral("picture %1").arg(static_cast<int>(picture)), [picture] {
+    return IconOf(kSmallIconSizes, [picture](QPainter& p) { Draw(p, picture); });
+  });
 }
 
 QIcon WindowStateIcon(WindowIcon kind) {
-  return IconOf(kWindowIconSizes, [kind](QPainter& p) { StateStopwatch(p, kind); });
+  return LastingIcon(QStringLiteral("window state %1").arg(static_cast<int>(kind)), [kind] {
+    return IconOf(kWindowIconSizes, [kind](QPainter& p) { StateStopwatch(p, kind); });
+  });
 }
 
 QIcon TrayIcon(bool measuring) {
   return measuring ? WindowStateIcon(WindowIcon::Running) : AppIcon();
 }
 
-QIcon AppIcon() { return IconOf(kWindowIconSizes, DrawAppIcon); }
+QIcon AppIcon() {
+  return LastingIcon(QStringLiteral("application"), [] { return IconOf(kWindowIconSizes, DrawAppIcon); });
+}
 
 void DrawAppIcon(QPainter& painter) { Draw(painter, Picture::App); }
 
@@ -631,10 +646,12 @@ QPixmap MeasureButtonImage(int index, bool greyed) {
 }
 
 QIcon MeasureButtonIcon(int index) {
-  QIcon icon;
-  icon.addPixmap(MeasureButtonImage(index, false), QIcon::Normal);
-  icon.addPixmap(MeasureButtonImage(index, true), QIcon::Disabled);
-  return icon;
+  return LastingIcon(QStringLiteral("measure button %1").arg(index), [index] {
+    QIcon icon;
+    icon.addPixmap(MeasureButtonImage(index, false), QIcon::Normal);
+    icon.addPixmap(MeasureButtonImage(index, true), QIcon::Disabled);
+    return icon;
+  });
 }
 
 }  // namespace kronlet

@@ -5,12 +5,19 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QString>
+#include <functional>
 
 class QPainter;
 
 #include "core/app/commands.h"
 
 namespace kronlet {
+
+// The icon kept under key, drawn by draw on first use and kept for the program's life. Qt's global
+// pixmap cache holds on to the pixmaps of every icon that has been painted, so icons drawn anew for
+// each window or dialog would pile up there as copies of the same pictures.
+QIcon LastingIcon(const QString& key, const std::function<QIcon()>& draw);
 
 // One picture of the command strip (index 0 .. kCommandImageCount - 1) at size x size pixels.
 QPixmap CommandStripImage(int index, int size = 16);

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "widgets/common/images.h"
+
 namespace kronlet {
 namespace {
 
@@ -27,11 +29,13 @@ QPixmap Picture(DrawFn draw, const IconColors& colors) {
   return pixmap;
 }
 
-QIcon MakeIcon(DrawFn draw, const IconColors& colors) {
-  QIcon icon;
-  icon.addPixmap(Picture(draw, colors), QIcon::Normal);
-  icon.addPixmap(Picture(draw, kGreyed), QIcon::Disabled);
-  return icon;
+QIcon MakeIcon(const QString& name, DrawFn draw, const IconColors& colors) {
+  return LastingIcon(QStringLiteral("bar ") + name, [draw, colors] {
+    QIcon icon;
+    icon.addPixmap(Picture(draw, colors), QIcon::Normal);
+    icon.addPixmap(Picture(draw, kGreyed), QIcon::Disabled);
+    return icon;
+  });
 }
 
 // A sheet of paper with its top right corner folded.
@@ -89,23 +93,23 @@ void DrawPrintAllHistory(QPainter& p, const IconColors& c) {
 }  // namespace
 
 QIcon ChangeSaveFolderIcon() {
-  return MakeIcon(DrawFolder, {QColor(128, 96, 0), QColor(255, 255, 255), QColor(232, 184, 48),
-                               QColor(255, 216, 96)});
+  return MakeIcon(QStringLiteral("folder"), DrawFolder,
+                  {QColor(128, 96, 0), QColor(255, 255, 255), QColor(232, 184, 48), QColor(255, 216, 96)});
 }
 
 QIcon DeleteHistoryIcon() {
-  return MakeIcon(DrawDeleteHistory, {QColor(64, 64, 64), QColor(255, 255, 255),
-                                      QColor(192, 192, 192), QColor(216, 32, 32)});
+  return MakeIcon(QStringLiteral("delete history"), DrawDeleteHistory,
+                  {QColor(64, 64, 64), QColor(255, 255, 255), QColor(192, 192, 192), QColor(216, 32, 32)});
 }
 
 QIcon ExcelAllHistoryIcon() {
-  return MakeIcon(DrawExcelAllHistory, {QColor(16, 96, 48), QColor(255, 255, 255),
-                                        QColor(32, 144, 72), QColor(112, 176, 128)});
+  return MakeIcon(QStringLiteral("workbook of history"), DrawExcelAllHistory,
+                  {QColor(16, 96, 48), QColor(255, 255, 255), QColor(32, 144, 72), QColor(112, 176, 128)});
 }
 
 QIcon PrintAllHistoryIcon() {
-  return MakeIcon(DrawPrintAllHistory, {QColor(48, 48, 64), QColor(255, 255, 255),
-                                        QColor(160, 168, 184), QColor(32, 192, 64)});
+  return MakeIcon(QStringLiteral("print history"), DrawPrintAllHistory,
+                  {QColor(48, 48, 64), QColor(255, 255, 255), QColor(160, 168, 184), QColor(32, 192, 64)});
 }
 
 }  // namespace kronlet

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "core/app/command_images.h"
 #include "core/app/commands.h"
+#include "widgets/measure/bar_icons.h"
 
 namespace kronlet {
 namespace {
@@ -84,6 +87,25 @@ TEST(Images, WindowTrayAndApplicationIcons) {
   EXPECT_NE(Pixels(TrayIcon(true).pixmap(16)), Pixels(TrayIcon(false).pixmap(16)));
   EXPECT_EQ(Pixels(TrayIcon(false).pixmap(16)), Pixels(AppIcon().pixmap(16)));
   EXPECT_EQ(AppIcon().pixmap(48).size(), QSize(48, 48));
+}
+
+// Windows and dialogs come and go all day; their icons must be the same icon objects each time,
+// or Qt's pixmap cache fills with a copy of every picture for every window ever opened.
+TEST(Images, IconsAreDrawnOnceAndShared) {
+  const std::vector<std::function<QIcon()>> makers = {
+      [] { return CommandIcon(CommandId::EditLapTime); },
+      [] { return WindowStateIcon(WindowIcon::Running); },
+      [] { return AppIcon(); },
+      [] { return MeasureButtonIcon(kMeasureImageLap); },
+      [] { return DeleteHistoryIcon(); },
+  };
+  std::set<qint64> keys;
+  for (std::size_t i = 0; i < makers.size(); ++i) {
+    const qint64 key = makers[i]().cacheKey();
+    EXPECT_EQ(makers[i]().cacheKey(), key) << "icon " << i << " is drawn again";
+    EXPECT_TRUE(keys.insert(key).second) << "icon " << i << " is another icon's";
+  }
+  EXPECT_NE(MeasureButtonIcon(kMeasureImageStart).cacheKey(), MeasureButtonIcon(kMeasureImageStop).cacheKey());
 }
 
 }  // namespace
