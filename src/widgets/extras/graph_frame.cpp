@@ -188,7 +188,9 @@ void CChildGraphFrame::CreateToolBar() {
   toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     const GraphButton& button = kGraphButtons[i];
-    QAction* action = toolBar_->addAction(QIcon(ButtonImage(button.picture)), ToQString(LoadText(button.text)));
+    const QIcon icon = LastingIcon(QStringLiteral("graph button %1").arg(i),
+                                   [picture = button.picture] { return QIcon(ButtonImage(picture)); });
+    QAction* action = toolBar_->addAction(icon, ToQString(LoadText(button.text)));
     if (const CommandInfo* info = FindCommand(button.command)) {
       action->setStatusTip(ToQString(info->prompt()));
       action->setToolTip(ToQString(info->toolTip()));
