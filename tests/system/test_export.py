@@ -10,7 +10,9 @@ import subprocess
 import tempfile
 import unittest
 
-from kronlet_harness import BINARY, SystemTestCase
+from graph_image import (OUTLINE_SETTING, assert_points, expected_points, find_outline, marker_centres,
+                         outline_area)
+from kronlet_harness import BINARY, Rect, Shot, SystemTestCase
 
 # Rows by logical column: name, start clock, end clock, split, lap, average.
 ROWS = [
@@ -20,7 +22,8 @@ ROWS = [
 ]
 HEADINGS = ["ﾗｯﾌﾟ名称", "開始時刻", "終了時刻", "ｽﾌﾟﾘｯﾄﾀｲﾑ", "ﾗｯﾌﾟﾀｲﾑ", "平均ﾗｯﾌﾟ"]
 # Lines from the data cell B3, with the whole-second clock columns and ruled lines.
-SETTINGS = "[EXLSAVE]\nLINE=1\nDATAX=2\nDATAY=3\n[LAP]\nPRECISIONSE=2\n"
+# The graph's plot outline in a colour of its own, to find it on the image.
+SETTINGS = f"[EXLSAVE]\nLINE=1\nDATAX=2\nDATAY=3\n[LAP]\nPRECISIONSE=2\n[GRAPH]\nXYCOLOR={OUTLINE_SETTING}\n"
 UNITS_PER_POINT = 254 / 72  # 0.1 mm
 
 
@@ -175,6 +178,23 @@ print(book.sheetnames, [ws.max_row for ws in book], book.worksheets[0]["A1"].val
         self.assertIn((2, "予選（履歴2）"), [(p, t) for (p, t, *_) in lines])
         self.assertEqual([p for (p, t, *_) in lines if t == "1 / 1"], [1, 2])
 
+    def test_png_graph_where_the_axis_rules_put_the_points(self):
+        out = os.path.join(self.tmp, "graph.png")
+        # With --history the last file is drawn: the first one, of a single row, is not.
+        single = os.path.join(self.tmp, "single.csv")
+        write_csv(single, ROWS[:1])
+        done = self.export("--export", "png", "--history", "-o", out, single, self.csv)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stderr, "")
+        shot = Shot(out)
+        self.assertEqual((shot.width, shot.height), (1000, 1000), "the size a new graph window starts with")
+        left, top, right, bottom = outline = find_outline(shot, Rect(0, 0, 1000, 1000))
+        self.assertEqual((right, bottom), (999, 1000 - 59), "the plot reaches the right edge and ends above the names")
+        # Laps 12.34, 15.00 and 9.99 s: the axis ends at 16 s.
+        expected = expected_points(left, top, right, bottom - 1 - top, [12340, 15000, 9990], 16000)
+        assert_points(self, marker_centres(shot, outline_area(outline, 4)), expected, "the exported graph")
+        self.assert_settings_untouched()
+
     def test_exit_statuses(self):
         out = os.path.join(self.tmp, "out.xlsx")
         usage = self.export("--export", "xlsx", self.csv)
@@ -187,8 +207,11 @@ print(book.sheetnames, [ws.max_row for ws in book], book.worksheets[0]["A1"].val
         self.assertEqual(missing.returncode, 2)
         self.assertIn("none.csv", missing.stderr)
         self.assertFalse(os.path.exists(out))
+        graph = os.path.join(self.tmp, "out.png")
+        self.assertEqual(self.export("--export", "png", "-o", graph, os.path.join(self.tmp, "none.csv")).returncode, 2)
+        self.assertFalse(os.path.exists(graph))
 
-        for fmt in ("xlsx", "pdf"):
+        for fmt in ("xlsx", "pdf", "png"):
             with self.subTest(fmt):
                 # A folder that does not exist, and a file kept as it was when it cannot be replaced.
                 blocked = os.path.join(self.tmp, "no", "out." + fmt)
@@ -210,7 +233,7 @@ print(book.sheetnames, [ws.max_row for ws in book], book.worksheets[0]["A1"].val
     def test_help_lists_the_export(self):
         done = self.export("--help")
         self.assertEqual(done.returncode, 0)
-        self.assertIn("--export xlsx|pdf -o OUT [--title TEXT] [--history] FILE.csv...", done.stdout)
+        self.assertIn("--export xlsx|pdf|png -o OUT [--title TEXT] [--history] FILE.csv...", done.stdout)
 
 
 class ExportBesideARunningKronletTest(SystemTestCase):

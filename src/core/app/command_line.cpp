@@ -55,7 +55,7 @@ constexpr auto kOptions = std::to_array<OptionSpec>({
        line.action = info->action;
        return std::string();
      }},
-    {"--export", "", "FORMAT", "write the result files as FORMAT (xlsx or pdf) to -o OUT, without a window",
+    {"--export", "", "FORMAT", "write the result files as FORMAT (xlsx, pdf or png) to -o OUT, without a window",
      [](CommandLine& line, bool& seen, std::string_view value) {
        if (seen) return std::string("only one --export may be given");
        seen = true;
@@ -63,8 +63,10 @@ constexpr auto kOptions = std::to_array<OptionSpec>({
          line.exportFormat = ExportFormat::Xlsx;
        } else if (value == "pdf") {
          line.exportFormat = ExportFormat::Pdf;
+       } else if (value == "png") {
+         line.exportFormat = ExportFormat::Png;
        } else {
-         return "unknown export format '" + std::string(value) + "' (xlsx or pdf)";
+         return "unknown export format '" + std::string(value) + "' (xlsx, pdf or png)";
        }
        return std::string();
      }},
@@ -82,7 +84,7 @@ constexpr auto kOptions = std::to_array<OptionSpec>({
        line.title = std::string(value);
        return std::string();
      }},
-    {"--history", "", "", "--export takes each file as one history entry (a sheet, a run of pages)",
+    {"--history", "", "", "--export takes each file as one history entry (a sheet, a run of pages; png: the last)",
      [](CommandLine& line, bool& seen, std::string_view) {
        seen = true;
        line.history = true;
@@ -204,7 +206,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
 std::string UsageText() {
   std::string text =
       "Usage: kronlet [--action NAME]\n"
-      "       kronlet --export xlsx|pdf -o OUT [--title TEXT] [--history] FILE.csv...\n"
+      "       kronlet --export xlsx|pdf|png -o OUT [--title TEXT] [--history] FILE.csv...\n"
       "       kronlet --help | --version\n"
       "Kronlet is a stopwatch and lap timer with many measurement windows. Without options it starts,\n"
       "or brings the Kronlet that already runs for this user to the front.\n"
@@ -233,6 +235,7 @@ std::string UsageText() {
       "--export reads the result files (CSV) and writes one output from their rows with the precisions,\n"
       "layout and print margins of the settings file, which it never changes. It needs no display and\n"
       "leaves a running Kronlet alone. Without --history the rows of all files make one list.\n"
+      "png draws the lap times as the graph window does, on 1000 by 1000 pixels.\n"
       "\n"
       "Exit status: 0 on success; 1 for unknown options or actions, when no Kronlet runs to receive\n"
       "an action, or when there is no display to start on; for --export 2 when a result file cannot be\n"

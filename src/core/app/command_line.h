@@ -47,6 +47,7 @@ const RemoteActionInfo* FindRemoteAction(std::string_view name);
 enum class ExportFormat {
   Xlsx,  // a workbook
   Pdf,   // the printed pages
+  Png,   // the graph of the lap times
 };
 
 struct CommandLine {

@@ -39,6 +39,7 @@
 #include "widgets/common/images.h"
 #include "widgets/common/qt_text.h"
 #include "widgets/common/widget_fonts.h"
+#include "widgets/extras/graph_frame.h"
 #include "widgets/measure/child_frame.h"
 #include "widgets/results/csv_commands.h"
 #include "widgets/results/lap_clipboard.h"
@@ -53,9 +54,7 @@ namespace {
 constexpr CommandId kUnavailableCommands[] = {
     CommandId::TabBar,          CommandId::SaveLayout,         CommandId::RestoreLayout,
     CommandId::CustomizeToolbar, CommandId::ResetToolbar,      CommandId::ChangeAllTitles,
-    CommandId::MouseMeasure,    CommandId::Graph,              CommandId::GraphRefresh,
-    CommandId::GraphRefreshAll, CommandId::GraphZoomInVertical, CommandId::GraphZoomInHorizontal,
-    CommandId::GraphZoomOutVertical, CommandId::GraphZoomOutHorizontal, CommandId::GraphFit,
+    CommandId::MouseMeasure,
     CommandId::TabStart,        CommandId::TabLap,             CommandId::TabSuspend,
     CommandId::TabStop,         CommandId::TabChangeTitle,     CommandId::TabChangeAllTitles,
     CommandId::TabClose,        CommandId::TabCloseOthers,     CommandId::TabCloseAll,
@@ -200,6 +199,29 @@ void CMainFrame::RegisterCommands() {
   commands_.Add(
       CommandId::ClearAll, [this, windows] { allWindows_.ClearAll(windows()); },
       [windows] { return AllWindowCommands::CanClearAll(windows()); });
+  // Graphs: one per measurement window. Refresh here is the measurement window's, passed on to its
+  // graph; a graph window answers it and its zoom commands itself.
+  commands_.Add(
+      CommandId::Graph, [this] { OpenGraph(); }, [this] { return ActiveMeasurementWindow() != nullptr; });
+  commands_.Add(
+      CommandId::GraphRefresh,
+      [this] {
+        if (CChildGraphFrame* graph = GraphOf(CurrentChild())) graph->OnCommand(CommandId::GraphRefresh);
+      },
+      [this] { return GraphOf(CurrentChild()) != nullptr; });
+  commands_.Add(
+      CommandId::GraphRefreshAll,
+      [this] {
+        for (CChildGraphFrame* graph : GraphWindows()) graph->OnCommand(CommandId::GraphRefresh);
+      },
+      [this] {
+        const auto graphs = GraphWindows();
+        return std::any_of(graphs.begin(), graphs.end(), [](CChildGraphFrame* g) { return g->Source() != nullptr; });
+      });
+  for (CommandId id : {CommandId::GraphZoomInVertical, CommandId::GraphZoomInHorizontal, CommandId::GraphZoomOutVertical,
+                       CommandId::GraphZoomOutHorizontal, CommandId::GraphFit}) {
+    commands_.Add(id, [] {}, [] { return false; });
+  }
   // Closing works the same for every kind of child window.
   commands_.Add(
       CommandId::Close,
@@ -404,6 +426,52 @@ CChildFrame2* CMainFrame::NewMeasurementWindow() {
   return child;
 }
 
+CChildGraphFrame* CMainFrame::OpenGraph() {
+  auto* source = qobject_cast<CChildFrame2*>(CurrentChild());
+  if (source == nullptr) return nullptr;
+  if (CChildGraphFrame* graph = GraphOf(source)) {
+    if (graph->isMinimized()) graph->showNormal();
+    mdiArea_->setActiveSubWindow(graph);
+    return graph;
+  }
+  const CLapRecord* record = &source->Record();
+  // The graph reads the rows only while its source is open; it lets go of them when it closes.
+  auto* graph = new CChildGraphFrame(settings_, record->lapPrecision(), source,
+                                     [record]() -> const LapRows& { return record->Rows(); });
+  mdiArea_->addSubWindow(graph);
+  // It opens over its measurement window, in the same place and size.
+  graph->setGeometry(source->geometry());
+  connect(graph, &CMdiChild::CommandStateChanged, this, &CMainFrame::RequestCommandUiUpdate);
+  connect(graph, &CMdiChild::TitleChanged, this, &CMainFrame::UpdateCaption);
+  connect(graph, &CMdiChild::Closing, this, [this, graph] { ReturnToPreviousWindow(graph); });
+  connect(graph, &QObject::destroyed, this, &CMainFrame::RequestCommandUiUpdate);
+  graph->show();
+  mdiArea_->setActiveSubWindow(graph);
+  graph->Refresh();
+  RequestCommandUiUpdate();
+  return graph;
+}
+
+std::vector<CChildGraphFrame*> CMainFrame::GraphWindows() const {
+  std::vector<CChildGraphFrame*> graphs;
+  for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
+    if (auto* graph = qobject_cast<CChildGraphFrame*>(window)) graphs.push_back(graph);
+  }
+  return graphs;
+}
+
+CChildGraphFrame* CMainFrame::GraphOf(const QMdiSubWindow* source) const {
+  if (source == nullptr) return nullptr;
+  for (CChildGraphFrame* graph : GraphWindows()) {
+    if (graph->Source() == source) return graph;
+  }
+  return nullptr;
+}
+
+void CMainFrame::ApplyGraphOptions() {
+  for (CChildGraphFrame* graph : GraphWindows()) graph->ApplyColours();
+}
+
 void CMainFrame::SetJournalSinks(JournalSinkFactory sinks) { resources_->journalSinks = std::move(sinks); }
 
 CChildFrame2* CMainFrame::OpenCsvFile(const QString& path) {
@@ -564,6 +632,12 @@ void CMainFrame::hideEvent(QHideEvent* event) {
 }
 
 void CMainFrame::UpdateStatusPanes() {
+  if (auto* graph = qobject_cast<CChildGraphFrame*>(CurrentChild())) {
+    paneTotal_->setText(graph->TotalText());
+    paneMean_->setText(graph->AverageText());
+    paneMeasuring_->clear();
+    return;
+  }
   CChildFrameBase* active = ActiveMeasurementWindow();
   paneTotal_->setText(active ? active->SelectionTotalText() : QString());
   paneMean_->setText(active ? active->SelectionMeanText() : QString());

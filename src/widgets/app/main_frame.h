@@ -27,6 +27,7 @@ namespace kronlet {
 
 class CChildFrameBase;
 class CChildFrame2;
+class CChildGraphFrame;
 class CMainDrawWnd;
 class CMdiChild;
 class CommandActions;
@@ -56,6 +57,13 @@ class CMainFrame final : public QMainWindow {
   void SetJournalSinks(JournalSinkFactory sinks);
   // Opens a CSV file into a new measurement window titled by the file's name.
   CChildFrame2* OpenCsvFile(const QString& path);
+  // The graph of the active measurement window: brought to the front when it has one, else opened.
+  CChildGraphFrame* OpenGraph();
+  std::vector<CChildGraphFrame*> GraphWindows() const;
+  // The graph window drawing `source`; nullptr for none.
+  CChildGraphFrame* GraphOf(const QMdiSubWindow* source) const;
+  // The graph colours changed: every graph is laid out again at its size and repainted.
+  void ApplyGraphOptions();
   // Runs a command as the menus do: offered to the active window's view and the active window
   // first, then to this frame and the application. Nothing happens while it is disabled.
   void OnCommand(CommandId command);

@@ -2,15 +2,18 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <iterator>
 
+#include "core/extras/graph.h"
 #include "core/measure/history.h"
 #include "core/results/csv_file.h"
 #include "core/results/print_layout.h"
 #include "core/results/workbook.h"
 #include "core/results/xlsx_writer.h"
+#include "widgets/extras/graph_paint.h"
 #include "widgets/results/csv_commands.h"
 #include "widgets/results/print_pages.h"
 
@@ -114,6 +117,28 @@ FileExportResult WritePdf(const CommandLine& line, const AppSettings& settings, 
   return {};
 }
 
+// The graph of one list at the size a new graph window starts with, in the colours of the settings.
+FileExportResult WritePng(const CommandLine& line, const AppSettings& settings, const LapRows& rows) {
+  const GraphTextMeasurer fonts;
+  CGraphModel model(settings.lap.precision);
+  model.Rebuild(rows, fonts);
+  model.Layout(fonts);
+  const QImage image = RenderGraph(model, settings.graph, fonts);
+  const auto failed = [&line](const QString& reason) {
+    return Failure(kExportCannotWrite, "cannot write '" + line.output + "': " + reason.toStdString());
+  };
+  if (image.isNull()) return failed(QStringLiteral("no memory for the image"));
+  QSaveFile file(QFile::decodeName(line.output.c_str()));
+  if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
+  QImageWriter writer(&file, "png");
+  if (!writer.write(image)) {
+    file.cancelWriting();
+    return failed(writer.errorString());
+  }
+  if (!file.commit()) return failed(file.errorString());
+  return {};
+}
+
 }  // namespace
 
 FileExportResult RunFileExport(const CommandLine& line, const AppSettings& settings, FileTime now) {
@@ -125,6 +150,8 @@ FileExportResult RunFileExport(const CommandLine& line, const AppSettings& setti
   switch (line.exportFormat) {
     case ExportFormat::Xlsx: return WriteXlsx(line, settings, title, read.lists);
     case ExportFormat::Pdf: return WritePdf(line, settings, title, read.lists, now);
+    // With --history every file is an entry of its own; a graph draws one, the last.
+    case ExportFormat::Png: return WritePng(line, settings, read.lists.back());
   }
   return {};
 }

@@ -83,7 +83,13 @@ TEST(CommandLine, ExportTakesAFormatAnOutputAndResultFiles) {
        ExportFormat::Xlsx,
        {"-odd.csv", "--history"},
        "予選 1"},
-      {{"--export", "png", "-o", "o", "a.csv"}, "unknown export format 'png'"},
+      {{"--export", "png", "-o", "g.png", "a.csv", "b.csv", "--history"},
+       "",
+       ExportFormat::Png,
+       {"a.csv", "b.csv"},
+       std::nullopt,
+       true},
+      {{"--export", "svg", "-o", "o", "a.csv"}, "unknown export format 'svg' (xlsx, pdf or png)"},
       {{"--export", "XLSX", "-o", "o", "a.csv"}, "unknown export format"},
       {{"--export", "xlsx", "a.csv"}, "needs the output file"},
       {{"--export", "xlsx", "-o", "o"}, "needs at least one result file"},
@@ -141,7 +147,7 @@ TEST(CommandLine, EveryActionHasOneNameAndGoesThroughACommandOrShowsTheWindow) {
 TEST(CommandLine, UsageNamesEveryOptionAndAction) {
   const std::string usage = UsageText();
   for (std::string_view option : {"--help", "-h", "--version", "--action NAME", "--export FORMAT", "-o, --output OUT",
-                                  "--title TEXT", "--history", "kronlet --export xlsx|pdf -o OUT"}) {
+                                  "--title TEXT", "--history", "kronlet --export xlsx|pdf|png -o OUT"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   for (const RemoteActionInfo& info : AllRemoteActions()) {

@@ -10,6 +10,7 @@
 #include "core/app/toolbar_buttons.h"
 #include "support/main_frame_fixture.h"
 #include "widgets/app/shortcut_keys.h"
+#include "widgets/extras/graph_frame.h"
 
 namespace kronlet {
 namespace {
@@ -65,12 +66,17 @@ TEST_F(CommandRoutingTest, EveryReachableCommandHasAnOwner) {
   measuring.insert({CommandId::Start, CommandId::Lap, CommandId::Suspend, CommandId::Stop,
                     CommandId::PrintAllHistory, CommandId::ExcelAllHistory});
   ExpectRouted(measuring, "measurement window active");
+
+  // A graph window: its menu and its toolbar's commands.
+  Frame().OnCommand(CommandId::Graph);
+  ASSERT_NE(qobject_cast<CChildGraphFrame*>(Frame().CurrentChild()), nullptr);
+  ExpectRouted(MenuCommands({kMenuGraph}), "graph window active");
 }
 
 // Commands whose feature this version lacks never show as usable.
 TEST_F(CommandRoutingTest, CommandsOfMissingFeaturesAreDisabled) {
   Frame().OnCommand(CommandId::New);
-  for (CommandId command : {CommandId::CustomizeToolbar, CommandId::Graph, CommandId::VersionCheck,
+  for (CommandId command : {CommandId::CustomizeToolbar, CommandId::VersionCheck,
                             CommandId::MouseMeasure, CommandId::TabBar}) {
     ASSERT_NE(Frame().Router().Find(command), nullptr) << command;
     EXPECT_FALSE(Frame().IsCommandEnabled(command)) << command;
