@@ -315,7 +315,7 @@ void CMainFrame::ApplyOptionsNotices(const std::vector<OptionsNotice>& notices) 
       // The window tabs are not part of this version.
       case OptionsNotice::TabFlatChanged:
       case OptionsNotice::TabTopChanged: break;
-      case OptionsNotice::GraphOptionsChanged: Q_EMIT GraphOptionsChanged(); break;
+      case OptionsNotice::GraphOptionsChanged: ApplyGraphOptions(); break;
     }
   }
 }

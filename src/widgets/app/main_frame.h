@@ -97,10 +97,6 @@ class CMainFrame final : public QMainWindow {
   GlobalHotkeys& Hotkeys() const { return *hotkeys_; }
   TimedStarts& Timers() const { return *timedStarts_; }
 
- Q_SIGNALS:
-  // OK on the options sheet stored new graph colours (GRAPH): graph windows redraw with them.
-  void GraphOptionsChanged();
-
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
