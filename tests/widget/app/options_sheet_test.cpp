@@ -29,6 +29,8 @@
 #include "widgets/app/global_hotkeys.h"
 #include "widgets/app/hot_key_ex_ctrl.h"
 #include "widgets/app/option_pages.h"
+#include "widgets/extras/graph_frame.h"
+#include "widgets/extras/graph_view.h"
 #include "widgets/measure/child_frame.h"
 
 namespace kronlet {
@@ -378,6 +380,19 @@ TEST_F(OptionsSheetTest, TheNextWorkbookUsesTheLayoutJustChosen) {
   EXPECT_TRUE(cells.contains(QStringLiteral("Sheet1!C5=s:ﾗｯﾌﾟ名称"))) << cells.join(' ').toStdString();
   EXPECT_TRUE(cells.contains(QStringLiteral("Sheet1!C6=s:区間1")));
   EXPECT_TRUE(cells.filter(QStringLiteral("Sheet1!A1=")).isEmpty()) << "no title";
+}
+
+// Colours chosen on page グラフ reach an open graph window at once.
+TEST_F(OptionsSheetTest, GraphColoursReachTheOpenGraph) {
+  ShownFrame(800, 600);
+  CChildFrame2* child = Frame().NewMeasurementWindow();
+  child->Record().AddLapRow("a", CLapData(1000), true);
+  CChildGraphFrame* graph = Frame().OpenGraph();
+  ASSERT_NE(graph, nullptr);
+  const auto corner = [graph] { return graph->View().viewport()->grab().toImage().pixelColor(1, 1); };
+  EXPECT_EQ(corner(), QColor(Qt::white)) << "ウィンドウ背景 by default";
+  WithSheet([](COptionsSheet* sheet) { ShowPage<CProGraph>(sheet)->Swatch(0)->SetColor(0x123456); }, "OK");
+  EXPECT_EQ(corner(), QColor(0x56, 0x34, 0x12));
 }
 
 }  // namespace
