@@ -3,7 +3,6 @@
 #include <qdrawutil.h>
 
 #include <QDialogButtonBox>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -18,26 +17,11 @@
 namespace kronlet {
 
 DigitImageTest TestDigitImage(const QString& path, std::int32_t backColor) {
+  DigitStripFile file = ReadDigitStripFile(path);
   DigitImageTest test;
-  test.status = DigitImageStatus::NoFile;
-  if (!path.isEmpty()) {
-    QImageReader reader(path);
-    const QSize announced = reader.size();
-    if (announced.isValid() && !IsDigitStripSize(announced.width(), announced.height())) {
-      test.status = DigitImageStatus::WrongSize;
-    } else {
-      const QImage image = reader.read();
-      if (image.isNull()) {
-        test.status = DigitImageStatus::NotLoadable;
-      } else if (!IsDigitStripSize(image.width(), image.height())) {
-        test.status = DigitImageStatus::WrongSize;
-      } else {
-        test.status = DigitImageStatus::Correct;
-        test.strip = image;
-        test.background = ColorFromColorRef(backColor);
-      }
-    }
-  }
+  test.status = file.status;
+  test.strip = std::move(file.image);
+  test.background = ColorFromColorRef(backColor);
   if (test.status != DigitImageStatus::Correct) {
     test.strip = BuiltInDigitStrip();
     test.background = Qt::black;

@@ -21,7 +21,7 @@ struct DigitImageTest {
   QImage strip;
   QColor background;
 };
-// `path` empty: no file. A file whose header already tells another size is not decoded at all.
+// The file read as a strip (see ReadDigitStripFile); any other status shows the built-in strip on black.
 DigitImageTest TestDigitImage(const QString& path, std::int32_t backColor);
 
 // The sample (control 1001): "0012:34:56.789" inside a sunken edge, of a digital display's size.

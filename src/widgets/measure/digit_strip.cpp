@@ -1,5 +1,6 @@
 #include "widgets/measure/digit_strip.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QRect>
@@ -43,14 +44,26 @@ QImage BuiltInDigitStrip() {
   return strip;
 }
 
-QImage LoadDigitStripFile(const QString& path) {
+DigitStripFile ReadDigitStripFile(const QString& path) {
+  DigitStripFile file;
+  if (path.isEmpty()) return file;
+  file.status = DigitImageStatus::NotLoadable;
+  if (!QFileInfo(path).isFile()) return file;
   QImageReader reader(path);
-  // The header tells the size: a file of another size is refused before it is decoded.
   const QSize announced = reader.size();
-  if (announced.isValid() && !IsDigitStripSize(announced.width(), announced.height())) return {};
+  if (announced.isValid() && !IsDigitStripSize(announced.width(), announced.height())) {
+    file.status = DigitImageStatus::WrongSize;
+    return file;
+  }
   QImage image = reader.read();
-  if (image.isNull() || !IsDigitStripSize(image.width(), image.height())) return {};
-  return image;
+  if (image.isNull()) return file;
+  if (!IsDigitStripSize(image.width(), image.height())) {
+    file.status = DigitImageStatus::WrongSize;
+    return file;
+  }
+  file.status = DigitImageStatus::Correct;
+  file.image = std::move(image);
+  return file;
 }
 
 namespace {
@@ -58,7 +71,7 @@ namespace {
 void ChooseStrip(bool on, const std::string& path, std::int32_t colorRef, QImage& strip,
                  QColor& background) {
   if (on && !path.empty()) {
-    strip = LoadDigitStripFile(QString::fromStdString(path));
+    strip = ReadDigitStripFile(QString::fromStdString(path)).image;
     if (!strip.isNull()) {
       background = ColorFromColorRef(colorRef);
       return;

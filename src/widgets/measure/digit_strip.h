@@ -7,14 +7,21 @@
 #include <QString>
 
 #include "core/app/app_settings.h"
+#include "core/app/options_pages.h"
 
 namespace kronlet {
 
 // The program's own strip: bright seven-segment glyphs on black, 168 x 22.
 QImage BuiltInDigitStrip();
 
-// An image file usable as a strip: it decodes and is exactly 168 x 22. A null image otherwise.
-QImage LoadDigitStripFile(const QString& path);
+// An image file read as a strip: the image when it is a regular file that decodes to exactly
+// 168 x 22, else a null image and why. A file whose header already tells another size is not
+// decoded at all, and nothing but a regular file is opened (a pipe or device would block).
+struct DigitStripFile {
+  DigitImageStatus status = DigitImageStatus::NoFile;
+  QImage image;
+};
+DigitStripFile ReadDigitStripFile(const QString& path);
 
 // The strips of the elapsed and the lap displays with their background colours, prepared once
 // for the whole program.

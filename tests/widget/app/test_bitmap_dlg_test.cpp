@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -41,6 +44,9 @@ class TestBitmapTest : public ::testing::Test {
     QFile good(Path("good.png"));
     EXPECT_TRUE(good.open(QIODevice::ReadOnly));
     Write("cut.png", good.read(40));
+    // Names that are no regular files: reading a pipe would wait for a writer for ever.
+    EXPECT_EQ(::mkfifo(QFile::encodeName(Path("pipe.png")).constData(), 0600), 0);
+    EXPECT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.png")));
   }
 
   QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
@@ -78,6 +84,7 @@ TEST_F(TestBitmapTest, SaysWhatBecameOfTheFileAndDrawsTheSample) {
       {Path("good.png"), "画像ファイルは正常です", true},       {Path("turned.png"), "サイズが違います", false},
       {Path("missing.png"), "ファイルが見つかりません", false}, {Path("text.png"), "ファイルが見つかりません", false},
       {Path("cut.png"), "ファイルが見つかりません", false},     {QString(), "ファイルが指定されていません", false},
+      {Path("pipe.png"), "ファイルが見つかりません", false},    {Path("folder.png"), "ファイルが見つかりません", false},
   };
   const std::int32_t backColor = 0x336699;  // 0x00BBGGRR
   for (const Case& c : cases) {
