@@ -88,9 +88,12 @@ class Soak:
         if self.dialogs():
             raise SoakFailure(f"a dialog does not close: {[self.desktop.window_name(w) for w in self.dialogs()]}")
 
-    def rss_kb(self):
+    def memory_kb(self):
+        """VmRSS and its anonymous and file-backed parts: a leak grows RssAnon, while RssFile also
+        grows as more pages of the libraries and fonts are touched."""
         with open(f"/proc/{self.copy.proc.pid}/status") as f:
-            return int(re.search(r"VmRSS:\s+(\d+)", f.read()).group(1))
+            status = f.read()
+        return {key: int(re.search(rf"{key}:\s+(\d+)", status).group(1)) for key in ("VmRSS", "RssAnon", "RssFile")}
 
     def copied_laps(self):
         self.copy.focus()
@@ -210,7 +213,7 @@ class Soak:
         self.alive()
 
     def memory_at_rest(self):
-        """VmRSS with every window closed and one new window open, after a moment of rest: what
+        """Memory with every window closed and one new window open, after a moment of rest: what
         the windows held is freed, so what stays is what the program keeps."""
         self.settle_dialogs()
         for _ in range(3 * MAX_WINDOWS):
@@ -228,7 +231,7 @@ class Soak:
         self.windows = 1
         time.sleep(2.0)
         self.alive()
-        return self.rss_kb()
+        return self.memory_kb()
 
     # --- The end: kill and restore ---
 
@@ -322,14 +325,16 @@ def main():
         while time.monotonic() - began < args.seconds:
             soak.random_action()
             if rss_start is None and time.monotonic() - began >= first_minute:
-                rss_start = soak.memory_at_rest()
-                log(f"after {first_minute:.0f} s: {soak.actions} actions, VmRSS {rss_start} kB")
+                memory_start = soak.memory_at_rest()
+                rss_start = memory_start["VmRSS"]
+                log(f"after {first_minute:.0f} s: {soak.actions} actions, {memory_start} kB")
             if time.monotonic() >= next_probe:
                 soak.probe_title()
                 next_probe = time.monotonic() + 5
-        rss_end = soak.memory_at_rest()
+        memory_end = soak.memory_at_rest()
+        rss_end = memory_end["VmRSS"]
         growth = rss_end - rss_start
-        log(f"after {args.seconds:.0f} s: {soak.actions} actions, VmRSS {rss_end} kB ({growth:+d} kB), "
+        log(f"after {args.seconds:.0f} s: {soak.actions} actions, {memory_end} kB (VmRSS {growth:+d} kB), "
             f"{soak.titles_probed} title changes, the slowest {soak.slowest_title:.2f} s, {len(soak.saved)} saves")
         # A memory failure is reported at the end: the kill and restore below still get their check.
         memory_failure = (f"VmRSS grew by {growth} kB from {rss_start} kB" if growth >= MEMORY_LIMIT_KB else None)

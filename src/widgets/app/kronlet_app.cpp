@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <chrono>
 #include <cstdio>
 
@@ -20,6 +21,11 @@
 #include "widgets/common/qt_text.h"
 
 namespace kronlet {
+namespace {
+
+constexpr int kPixmapCacheKb = 2048;
+
+}  // namespace
 
 CKronletApp::CKronletApp(std::optional<RemoteAction> startAction) : startAction_(startAction) {}
 CKronletApp::~CKronletApp() = default;
@@ -50,6 +56,10 @@ int CKronletApp::Run() {
 }
 
 void CKronletApp::StartUp() {
+  // Qt's file dialogs make new icons each time they open, and the pixmap cache keeps what every
+  // icon drew until it reaches its limit (10 MB by default); the program's own icons are drawn
+  // once and need only a fraction of this.
+  QPixmapCache::setCacheLimit(kPixmapCacheKb);
   memoryReturn_.setInterval(std::chrono::minutes(1));
   QObject::connect(&memoryReturn_, &QTimer::timeout, [] { ReturnFreedMemory(); });
   memoryReturn_.start();
