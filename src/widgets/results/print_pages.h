@@ -4,6 +4,7 @@
 // `kronlet --export pdf` both go through here, so paper and file look the same.
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 #include <array>
 #include <vector>
@@ -26,7 +27,11 @@ class PageTextMeasurer : public TextMeasurer {
   const QFont& Font(LayoutFont font) const { return fonts_[static_cast<std::size_t>(font)]; }
 
  private:
-  std::array<QFont, 4> fonts_;
+  // Kept with the fonts: metrics made anew for every text would look the font up again each time.
+  const QFontMetricsF& Metrics(LayoutFont font) const { return metrics_[static_cast<std::size_t>(font)]; }
+
+  std::array<QFont, 4> fonts_;  // in the order of LayoutFont
+  std::array<QFontMetricsF, 4> metrics_;
 };
 
 // What the layout needs to know of the paper of a device: its size in 0.1 mm.

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPdfWriter>
@@ -299,6 +300,49 @@ TEST_F(ExportCommandsTest, APageAndOneRowMakeTwoNumberedPages) {
     if (line.page == 2 && line.text.startsWith(QLatin1Char('n'))) second << line.text;
   }
   EXPECT_EQ(second, QStringList{QStringLiteral("n%1").arg(rows + 1)});
+}
+
+// Cells are drawn together per page; one whose text is wider than its column is still cut at the
+// column's edges instead of running over its neighbours.
+TEST_F(ExportCommandsTest, ATextWiderThanItsColumnIsCutAtTheColumn) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) GTEST_SKIP() << "no pdftoppm";
+  const PageTextMeasurer measurer;
+  // Twelve wide characters in a column as wide as twelve digits: right-aligned, they would reach
+  // far to the left over the empty cells beside it.
+  const std::string wide = "■■■■■■■■■■■■";
+  const std::vector<PrintRun> runs{{"t", {{"n", "", "", wide, "", ""}}}};
+  const QString pdf = Path(QStringLiteral("wide.pdf"));
+  PrintRect box{};
+  {
+    QPdfWriter writer(pdf);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    PrintSetup setup;
+    SetPaperOf(writer, setup);
+    const PrintLayout layout(setup, runs, measurer);
+    for (const PrintTextItem& item : layout.Page(0).items) {
+      if (item.text == wide) box = item.box;
+    }
+    ASSERT_GT(measurer.Width(LayoutFont::PrintBody, wide), box.right - box.left) << "the text overflows";
+    ASSERT_EQ(PaintPrintLayout(writer, layout, measurer), QString());
+  }
+  // At 254 dots per inch a pixel is 0.1 mm, the layout's unit.
+  QProcess render;
+  render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"),
+                                            QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                                            Path(QStringLiteral("wide"))});
+  ASSERT_TRUE(render.waitForFinished(60000) && render.exitCode() == 0);
+  const QImage page(Path(QStringLiteral("wide.png")));
+  ASSERT_FALSE(page.isNull());
+  const auto darkIn = [&](int left, int right) {
+    int dark = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+      for (int x = left; x < right; ++x) dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    return dark;
+  };
+  EXPECT_GT(darkIn(box.left + 2, box.right - 2), 0) << "the text is drawn in its column";
+  EXPECT_EQ(darkIn(box.left - 200, box.left - 1), 0) << "and nowhere left of it";
 }
 
 TEST_F(ExportCommandsTest, HistoryPrintsARunOfPagesPerEntry) {
