@@ -50,7 +50,9 @@ void CTestButton::paintEvent(QPaintEvent*) {
 
 CTestBitmap::CTestBitmap(const QString& path, std::int32_t backColor, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("digitImageTest"));
-  setWindowTitle(QString());
+  // A frame without a title bar: the dialog has no caption, and a window manager would put the
+  // program's name there.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
   sample_ = new CTestButton(path, backColor);
   result_ = new QLabel(ToQString(DigitImageStatusText(sample_->Status())));
   result_->setAlignment(Qt::AlignCenter);
