@@ -144,8 +144,10 @@ bool PrintLayout::LayOutRun(int run) {
   PageRange page{run, 0, 0, 1, 1};
   const std::size_t firstPage = pages_.size();
   for (std::size_t r = 0; r < source.rows.size(); ++r) {
-    const std::size_t lines =
-        WrapText(measurer_, LayoutFont::PrintBody, source.rows[r][kColumnName], nameWidth, pageLines + 1).size();
+    const std::string& name = source.rows[r][kColumnName];
+    const std::vector<std::string_view> nameLines =
+        WrapText(measurer_, LayoutFont::PrintBody, name, nameWidth, pageLines + 1);
+    const std::size_t lines = nameLines.size();
     std::int64_t height = static_cast<std::int64_t>(lines) * line_;
     if (y + height > rowLimit && y != y0) {
       page.endRow = r;
@@ -156,6 +158,7 @@ bool PrintLayout::LayOutRun(int run) {
     RowPlace& place = g.rows[r];
     place.y = static_cast<std::int32_t>(y);
     place.lines = static_cast<std::int32_t>(std::min(lines, pageLines));
+    place.nameFits = lines == 1 && nameLines.front().size() == name.size();
     height = static_cast<std::int64_t>(place.lines) * line_;
     y += height + d.line;
   }
@@ -202,8 +205,9 @@ PrintPage PrintLayout::Page(int index) const {
         continue;
       }
       const std::vector<std::string_view> lines =
-          WrapText(measurer_, LayoutFont::PrintBody, texts[kColumnName], column.right - column.left,
-                   static_cast<std::size_t>(place.lines));
+          place.nameFits ? std::vector<std::string_view>{texts[kColumnName]}
+                         : WrapText(measurer_, LayoutFont::PrintBody, texts[kColumnName], column.right - column.left,
+                                    static_cast<std::size_t>(place.lines));
       for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::int32_t top = place.y + static_cast<std::int32_t>(i) * line_;
         add(LayoutFont::PrintBody, {column.left, top, column.right, top + line_}, PrintAlign::Left,

@@ -98,6 +98,7 @@ class PrintLayout {
   struct RowPlace {
     std::int32_t y = 0;
     std::int32_t lines = 1;  // name lines shown; fewer than the name has when it is taller than a page
+    bool nameFits = false;   // the whole name is its one line, so drawing it needs no second wrap
   };
   struct RunGeometry {
     std::vector<std::string> titleLines;
