@@ -66,12 +66,14 @@ class PageGlyphs {
   std::vector<Batch> batches_;
 };
 
-// Lays a cell's text out on one line and hands its glyphs, placed in the cell's box, to the page.
-// A text wider or taller than its box is drawn at once, clipped to the box, so that a name cut at a
-// page's end stays inside its column.
-void PlaceText(QPainter& painter, const PrintTextItem& item, const QFont& font, PageGlyphs& page) {
-  QString text = Text(item.text);
-  text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+// A cell's text on one line from the origin: its glyph runs, advance width and line height.
+struct LaidOutText {
+  QList<QGlyphRun> runs;
+  qreal width = 0;
+  qreal height = 0;
+};
+
+LaidOutText ShapeText(const QString& text, const QFont& font) {
   QTextLayout layout(text, font);
   // Keeps the shaped glyphs after the layout: without, handing them out shapes the text again.
   layout.setCacheEnabled(true);
@@ -81,21 +83,90 @@ void PlaceText(QPainter& painter, const PrintTextItem& item, const QFont& font, 
   layout.beginLayout();
   QTextLine line = layout.createLine();
   layout.endLayout();
-  if (!line.isValid()) return;
+  if (!line.isValid()) return {};
+  return {layout.glyphRuns(), line.naturalTextWidth(), line.height()};
+}
+
+// Time texts are made of digits, colons, points and spaces, which need no shaping: their glyphs and
+// advances are read from the font once. The table is used only if it places a sample exactly as
+// shaping does (a font that kerns digits or lacks one of them takes the shaping path).
+class PlainGlyphs {
+ public:
+  explicit PlainGlyphs(const QFont& font) {
+    const LaidOutText sample = ShapeText(kSample.toString(), font);
+    if (sample.runs.size() != 1) return;
+    font_ = sample.runs.front().rawFont();
+    const QList<quint32> glyphs = font_.glyphIndexesForString(kPlain.toString());
+    const QList<QPointF> advances = font_.advancesForGlyphIndexes(glyphs);
+    if (glyphs.size() != kPlain.size() || advances.size() != kPlain.size()) return;
+    for (qsizetype i = 0; i < kPlain.size(); ++i) {
+      const auto c = static_cast<std::size_t>(kPlain[i].unicode());
+      glyphs_[c] = glyphs[i];
+      advances_[c] = advances[i].x();
+      known_[c] = glyphs[i] != 0;
+    }
+    ascent_ = sample.runs.front().positions().value(0).y();
+    height_ = sample.height;
+    LaidOutText plain;
+    const bool same = LayOut(kSample, plain) && plain.width == sample.width &&
+                      plain.runs.front().glyphIndexes() == sample.runs.front().glyphIndexes() &&
+                      plain.runs.front().positions() == sample.runs.front().positions();
+    if (!same) known_.fill(false);
+  }
+
+  // Lays the text out without shaping when every character is in the table.
+  bool LayOut(QStringView text, LaidOutText& out) const {
+    QList<quint32> glyphs(text.size());
+    QList<QPointF> positions(text.size());
+    qreal x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<std::size_t>(text[i].unicode());
+      if (c >= known_.size() || !known_[c]) return false;
+      glyphs[i] = glyphs_[c];
+      positions[i] = QPointF(x, ascent_);
+      x += advances_[c];
+    }
+    QGlyphRun run;
+    run.setRawFont(font_);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    out = {{run}, x, height_};
+    return true;
+  }
+
+ private:
+  static constexpr QStringView kPlain = u"0123456789:. ";
+  static constexpr QStringView kSample = u"12:00:00.00 0:01:05.123 9876543210";
+
+  QRawFont font_;
+  qreal ascent_ = 0;
+  qreal height_ = 0;
+  std::array<quint32, 128> glyphs_{};
+  std::array<qreal, 128> advances_{};
+  std::array<bool, 128> known_{};
+};
+
+// Hands a cell's glyphs, placed in the cell's box, to the page. A text wider or taller than its box
+// is drawn at once, clipped to the box, so that a name cut at a page's end stays inside its column.
+void PlaceText(QPainter& painter, const PrintTextItem& item, const QFont& font, const PlainGlyphs& plain,
+               PageGlyphs& page) {
+  QString text = Text(item.text);
+  text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+  LaidOutText laid;
+  if (!plain.LayOut(text, laid)) laid = ShapeText(text, font);
   const QRect box = Box(item.box);
-  const qreal width = line.naturalTextWidth();
   qreal x = box.left();
-  if (item.align == PrintAlign::Center) x += (box.width() - width) / 2;
-  if (item.align == PrintAlign::Right) x += box.width() - width;
-  const qreal y = item.bottom ? box.top() + box.height() - line.height() : box.top();
+  if (item.align == PrintAlign::Center) x += (box.width() - laid.width) / 2;
+  if (item.align == PrintAlign::Right) x += box.width() - laid.width;
+  const qreal y = item.bottom ? box.top() + box.height() - laid.height : box.top();
   const QPointF offset(x, y);
-  if (width <= box.width() && line.height() <= box.height()) {
-    for (const QGlyphRun& run : layout.glyphRuns()) page.Add(run, offset);
+  if (laid.width <= box.width() && laid.height <= box.height()) {
+    for (const QGlyphRun& run : laid.runs) page.Add(run, offset);
     return;
   }
   painter.save();
   painter.setClipRect(box);
-  for (const QGlyphRun& run : layout.glyphRuns()) painter.drawGlyphRun(offset, run);
+  for (const QGlyphRun& run : laid.runs) painter.drawGlyphRun(offset, run);
   painter.restore();
 }
 
@@ -139,6 +210,10 @@ QString PaintPrintLayout(QPagedPaintDevice& device, const PrintLayout& layout, c
                     static_cast<int>(std::lround(paper.height() * 10)));
   painter.setViewport(0, 0, device.width(), device.height());
   painter.setPen(Qt::black);
+  const std::array<PlainGlyphs, 4> plain{PlainGlyphs(measurer.Font(LayoutFont::PrintBody)),
+                                        PlainGlyphs(measurer.Font(LayoutFont::PrintTitle)),
+                                        PlainGlyphs(measurer.Font(LayoutFont::GraphLabel)),
+                                        PlainGlyphs(measurer.Font(LayoutFont::GraphName))};
   PageGlyphs glyphs;
   for (int index = 0; index < layout.PageCount(); ++index) {
     if (index > 0 && !device.newPage()) {
@@ -146,7 +221,7 @@ QString PaintPrintLayout(QPagedPaintDevice& device, const PrintLayout& layout, c
       return QStringLiteral("page %1 could not be added").arg(index + 1);
     }
     for (const PrintTextItem& item : layout.Page(index).items) {
-      PlaceText(painter, item, measurer.Font(item.font), glyphs);
+      PlaceText(painter, item, measurer.Font(item.font), plain[static_cast<std::size_t>(item.font)], glyphs);
     }
     glyphs.Draw(painter);
   }
