@@ -136,7 +136,6 @@ class VersionCheckTest(SystemTestCase):
                 return wid if copy.window_named(CAPTION) == wid else None
             return None
         wid = wait_for(shown, WINDOW_TIMEOUT, "the error message" if error else "the message")
-        self.desktop.shot("message")
         self.assertIsNone(copy.window_named(NOTES_TITLE))
         self.desktop.focus(wid)
         self.desktop.key("Return")

@@ -6,11 +6,14 @@
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
+#include <functional>
 
 #include "core/extras/version_document.h"
 #include "support/url_recorder.h"
@@ -116,6 +119,57 @@ TEST(VerCheck, RefusesAddressesThatAreNotWebAddresses) {
     EXPECT_FALSE(finished.at(0).at(0).toBool()) << address;
     EXPECT_FALSE(check.Document().has_value());
   }
+}
+
+// A web server on 127.0.0.1 that answers every request with the bytes `answer` gives for its path,
+// then closes the connection.
+class TinyServer {
+ public:
+  explicit TinyServer(std::function<QByteArray(const QByteArray&)> answer) : answer_(std::move(answer)) {
+    EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+          const QByteArray request = socket->readAll();
+          if (!request.contains("\r\n\r\n")) return;
+          socket->write(answer_(request.split(' ').value(1)));
+          socket->disconnectFromHost();
+        });
+      }
+    });
+  }
+  QString Url(const char* path) const {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
+  }
+
+ private:
+  std::function<QByteArray(const QByteArray&)> answer_;
+  QTcpServer server_;
+};
+
+bool Check(const QString& url) {
+  CVerCheck check(url, std::chrono::seconds(5));
+  QSignalSpy finished(&check, &CVerCheck::Finished);
+  check.Start();
+  EXPECT_TRUE(finished.wait(10000)) << url.toStdString();
+  return !finished.isEmpty() && finished.at(0).at(0).toBool() && check.Document().has_value();
+}
+
+// A redirect within http is followed; a body beyond the limit fails also when no length is announced.
+TEST(VerCheck, FollowsRedirectsAndLimitsUnannouncedBodies) {
+  const QString text = QStringLiteral(
+      "<MostRecent Major='9' Minor='0' Revision='0'><Date>d</Date><Size>s</Size>"
+      "</MostRecent>");
+  // UTF-16LE, as the server sends it (this machine's byte order is little-endian).
+  const QByteArray document(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  TinyServer server([&](const QByteArray& path) -> QByteArray {
+    if (path == "/moved") return "HTTP/1.1 302 Found\r\nLocation: /doc\r\nContent-Length: 0\r\n\r\n";
+    const QByteArray body = path == "/doc" ? document : document + QByteArray(CVerCheck::kMaxBytes, ' ');
+    return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body;
+  });
+  EXPECT_TRUE(Check(server.Url("/doc")));
+  EXPECT_TRUE(Check(server.Url("/moved")));
+  EXPECT_FALSE(Check(server.Url("/stream")));
 }
 
 }  // namespace
