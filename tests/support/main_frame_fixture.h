@@ -24,7 +24,7 @@ class MainFrameFixture : public ::testing::Test {
   CMainFrame& Frame() {
     if (!frame_) {
       frame_ = std::make_unique<CMainFrame>(settings_, store_);
-      application_ = std::make_unique<ApplicationCommands>(frame_.get());
+      application_ = std::make_unique<ApplicationCommands>(frame_.get(), settings_);
       frame_->SetApplicationCommands(&application_->Table());
     }
     return *frame_;

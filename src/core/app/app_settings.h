@@ -151,6 +151,13 @@ struct AppSettings {
     bool operator==(const Path&) const = default;
   } path;
 
+  struct Update {
+    std::string url;           // UPDATE/URL: the whole address of the version document; empty: none
+    std::int32_t timeout = 30;  // UPDATE/TIMEOUT: seconds a version check may take in all
+
+    bool operator==(const Update&) const = default;
+  } update;
+
   std::int32_t toolbarVisible = 1;    // TOOLBAR/VISIBLE
   std::int32_t tabbarVisible = 1;     // TABBAR/VISIBLE
   std::int32_t statusbarVisible = 1;  // STATUSBAR/VISIBLE

@@ -132,6 +132,8 @@ void VisitTrailingKeys(Settings& s, const Visitor& v) {
   v.String("PATH", "SAVECSV", s.path.saveCsv);
   v.String("PATH", "SAVEEXCEL", s.path.saveExcel);
   v.String("PATH", "SAVEHISTORYEXCEL", s.path.saveHistoryExcel);
+  v.String("UPDATE", "URL", s.update.url);
+  v.Int("UPDATE", "TIMEOUT", s.update.timeout);
   v.Int("TOOLBAR", "VISIBLE", s.toolbarVisible);
   v.Int("TABBAR", "VISIBLE", s.tabbarVisible);
   v.Int("STATUSBAR", "VISIBLE", s.statusbarVisible);
@@ -216,6 +218,8 @@ bool IsUsableKeyAssignment(std::int32_t value) { return (value & ~(kKeyCodeMask 
 
 bool IsUsableColor(std::int32_t value) { return value >= 0 && value <= 0xFFFFFF; }
 
+bool IsUsableUpdateTimeout(std::int32_t value) { return value >= 1 && value <= 600; }
+
 void SanitizeSettings(AppSettings& s) {
   static const AppSettings kDefaults;
   const auto keep = [](std::int32_t& value, std::int32_t fallback, bool (*usable)(std::int32_t)) {
@@ -231,6 +235,7 @@ void SanitizeSettings(AppSettings& s) {
   keepEach(s.columnWidth, kDefaults.columnWidth, IsUsableColumnWidth);
   keepEach(s.columnWidth2, kDefaults.columnWidth2, IsUsableColumnWidth);
   keep(s.lap.history, kDefaults.lap.history, IsUsableHistoryCapacity);
+  keep(s.update.timeout, kDefaults.update.timeout, IsUsableUpdateTimeout);
 
   const auto keepKeys = [&](KeyAssignments& keys, const KeyAssignments& fallback) {
     for (const auto member :

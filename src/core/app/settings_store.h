@@ -43,6 +43,7 @@ bool IsUsableHistoryCapacity(std::int32_t value);  // LAP/HISTORY: 1 or more
 // SHORTCUTKEY, HOTKEY: no bits beside the virtual key (bits 0..15) and the four modifiers.
 bool IsUsableKeyAssignment(std::int32_t value);
 bool IsUsableColor(std::int32_t value);  // 0x00BBGGRR, so 0 to 0xFFFFFF
+bool IsUsableUpdateTimeout(std::int32_t value);  // UPDATE/TIMEOUT: 1..600 seconds
 
 // Replaces every value of the record that the program cannot use by its default.
 void SanitizeSettings(AppSettings& settings);

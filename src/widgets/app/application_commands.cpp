@@ -5,14 +5,18 @@
 #include <QUrl>
 
 #include "core/app/commands.h"
+#include "core/extras/version_document.h"
 #include "widgets/app/about_dlg.h"
+#include "widgets/app/program_version.h"
 #include "widgets/common/qt_text.h"
+#include "widgets/extras/version_check.h"
 
 namespace kronlet {
 
 QString DateTimeSettingsProgram() { return QStandardPaths::findExecutable(QStringLiteral("gnome-control-center")); }
 
-ApplicationCommands::ApplicationCommands(QWidget* dialogParent) {
+ApplicationCommands::ApplicationCommands(QWidget* dialogParent, const AppSettings& settings)
+    : versionNotesSize_(CVersionUpDlg::kInitialSize) {
   const auto always = [] { return true; };
   table_.Add(
       CommandId::About,
@@ -29,7 +33,13 @@ ApplicationCommands::ApplicationCommands(QWidget* dialogParent) {
       CommandId::DateTime,
       [dateTimeProgram] { QProcess::startDetached(dateTimeProgram, {QStringLiteral("datetime")}); },
       [available = !dateTimeProgram.isEmpty()] { return available; });
-  table_.AddUnavailable(CommandId::VersionCheck);
+  table_.Add(
+      CommandId::VersionCheck,
+      [this, dialogParent, &settings] {
+        RunVersionCheck(dialogParent, settings.update, ParseVersionText(ProgramVersion().toStdString()),
+                        versionNotesSize_);
+      },
+      always);
 }
 
 }  // namespace kronlet

@@ -64,7 +64,7 @@ void CKronletApp::StartUp() {
   QObject::connect(&memoryReturn_, &QTimer::timeout, [] { ReturnFreedMemory(); });
   memoryReturn_.start();
   mainFrame_ = std::make_unique<CMainFrame>(settings_, *store_);
-  commands_ = std::make_unique<ApplicationCommands>(mainFrame_.get());
+  commands_ = std::make_unique<ApplicationCommands>(mainFrame_.get(), settings_);
   mainFrame_->SetApplicationCommands(&commands_->Table());
   QObject::connect(instance_.get(), &SingleInstance::ActivationRequested, mainFrame_.get(), &CMainFrame::BringToFront);
   remoteActions_ = new RemoteActions(*mainFrame_);

@@ -131,6 +131,7 @@ const IntKey kIntKeys[] = {
     INT_KEY("TOOLBAR", "VISIBLE", toolbarVisible),
     INT_KEY("TABBAR", "VISIBLE", tabbarVisible),
     INT_KEY("STATUSBAR", "VISIBLE", statusbarVisible),
+    INT_KEY("UPDATE", "TIMEOUT", update.timeout, 7),
 };
 
 const StringKey kStringKeys[] = {
@@ -142,6 +143,7 @@ const StringKey kStringKeys[] = {
     STRING_KEY("PATH", "SAVECSV", path.saveCsv),
     STRING_KEY("PATH", "SAVEEXCEL", path.saveExcel),
     STRING_KEY("PATH", "SAVEHISTORYEXCEL", path.saveHistoryExcel),
+    STRING_KEY("UPDATE", "URL", update.url),
 };
 
 #undef INT_KEY
@@ -266,6 +268,11 @@ TEST(SettingsLoad, UnusableValuesGiveWayToTheirDefaults) {
       {"LAP", "BITMAPCOLORLAP", "2147483647", 0},
       {"GRAPH", "BACKCOLOR", "-5", 12632256},
       {"GRAPH", "AVGCOLOR", "65280", 65280},
+      // A version check that could never finish, or never start.
+      {"UPDATE", "TIMEOUT", "0", 30},
+      {"UPDATE", "TIMEOUT", "601", 30},
+      {"UPDATE", "TIMEOUT", "1", 1},
+      {"UPDATE", "TIMEOUT", "600", 600},
   };
   for (const auto& c : cases) {
     AppSettings loaded = LoadText(std::string("[") + c.section + "]\n" + c.key + "=" + c.text + "\n");

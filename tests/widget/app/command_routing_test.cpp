@@ -76,11 +76,17 @@ TEST_F(CommandRoutingTest, EveryReachableCommandHasAnOwner) {
 // Commands whose feature this version lacks never show as usable.
 TEST_F(CommandRoutingTest, CommandsOfMissingFeaturesAreDisabled) {
   Frame().OnCommand(CommandId::New);
-  for (CommandId command : {CommandId::CustomizeToolbar, CommandId::VersionCheck,
-                            CommandId::MouseMeasure, CommandId::TabBar}) {
+  for (CommandId command : {CommandId::CustomizeToolbar, CommandId::MouseMeasure, CommandId::TabBar}) {
     ASSERT_NE(Frame().Router().Find(command), nullptr) << command;
     EXPECT_FALSE(Frame().IsCommandEnabled(command)) << command;
   }
+}
+
+// The version check is always offered, also without a measurement window.
+TEST_F(CommandRoutingTest, VersionCheckIsAlwaysEnabled) {
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::VersionCheck));
+  Frame().OnCommand(CommandId::New);
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::VersionCheck));
 }
 
 // The desktop's date and time settings are offered only where a program for them is installed.
@@ -88,13 +94,14 @@ TEST_F(CommandRoutingTest, DateAndTimeSettingsNeedTheirProgram) {
   QTemporaryDir bin;
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", bin.path().toLocal8Bit());
-  EXPECT_FALSE(ApplicationCommands(nullptr).Table().Find(CommandId::DateTime)->enabled());
+  const AppSettings settings;
+  EXPECT_FALSE(ApplicationCommands(nullptr, settings).Table().Find(CommandId::DateTime)->enabled());
   QFile program(bin.path() + QStringLiteral("/gnome-control-center"));
   ASSERT_TRUE(program.open(QIODevice::WriteOnly));
   program.write("#!/bin/sh\n");
   program.close();
   program.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-  EXPECT_TRUE(ApplicationCommands(nullptr).Table().Find(CommandId::DateTime)->enabled());
+  EXPECT_TRUE(ApplicationCommands(nullptr, settings).Table().Find(CommandId::DateTime)->enabled());
   qputenv("PATH", path);
 }
 
