@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
+#include "core/app/ini_file.h"
 #include "core/app/text_encoding.h"
 
 namespace kronlet {
@@ -11,21 +11,12 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// A decimal number as the C library's atoi reads it: leading blanks, a sign, then digits up to the
-// first other character; nothing readable gives 0. Values beyond 32 bits stop at the nearest limit.
+// A decimal number as the C library's atoi reads it: leading blanks, then a signed number as an
+// integer setting is read; nothing readable gives 0, values beyond 32 bits stop at the nearest limit.
 std::int32_t DecimalValue(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = std::min<std::int64_t>(value * 10 + (text[i] - '0'),
-                                   std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1);
-  }
-  if (negative) value = -value;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
+  return ParseProfileInt(text.substr(i));
 }
 
 // The value of name='...' found from `from` on; both the name and the closing quote lie before `limit`.
