@@ -51,10 +51,11 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-bool OpenWebAddress(const QUrl& address) {
+bool IsWebAddress(const QUrl& address) {
   const QString scheme = address.scheme().toLower();
-  if (!address.isValid() || (scheme != u"http" && scheme != u"https")) return false;
-  return QDesktopServices::openUrl(address);
+  return address.isValid() && (scheme == u"http" || scheme == u"https");
 }
+
+bool OpenWebAddress(const QUrl& address) { return IsWebAddress(address) && QDesktopServices::openUrl(address); }
 
 }  // namespace kronlet

@@ -14,6 +14,8 @@ class CAboutDlg : public QDialog {
   explicit CAboutDlg(QWidget* parent = nullptr);
 };
 
+// Whether the address is a valid http or https address.
+bool IsWebAddress(const QUrl& address);
 // Opens a web address in the user's browser; any other kind of address is refused (false).
 bool OpenWebAddress(const QUrl& address);
 

@@ -73,10 +73,7 @@ CVerCheck::CVerCheck(QString url, std::chrono::milliseconds total, QObject* pare
   });
 }
 
-bool CVerCheck::IsFetchableAddress(const QUrl& address) {
-  const QString scheme = address.scheme().toLower();
-  return address.isValid() && !address.host().isEmpty() && (scheme == u"http" || scheme == u"https");
-}
+bool CVerCheck::IsFetchableAddress(const QUrl& address) { return IsWebAddress(address) && !address.host().isEmpty(); }
 
 void CVerCheck::Start() {
   if (started_) return;
