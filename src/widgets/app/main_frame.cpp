@@ -35,6 +35,7 @@
 #include "widgets/app/shortcut_keys.h"
 #include "widgets/app/task_tray.h"
 #include "widgets/app/timed_starts.h"
+#include "widgets/app/window_layout_commands.h"
 #include "widgets/common/end_confirm_dlg.h"
 #include "widgets/common/images.h"
 #include "widgets/common/qt_text.h"
@@ -52,7 +53,7 @@ namespace {
 // Commands whose features this version does not have yet: they keep their places in the menus
 // and toolbars, always disabled.
 constexpr CommandId kUnavailableCommands[] = {
-    CommandId::TabBar,          CommandId::SaveLayout,         CommandId::RestoreLayout,
+    CommandId::TabBar,
     CommandId::CustomizeToolbar, CommandId::ResetToolbar,      CommandId::ChangeAllTitles,
     CommandId::MouseMeasure,
     CommandId::TabStart,        CommandId::TabLap,             CommandId::TabSuspend,
@@ -232,6 +233,12 @@ void CMainFrame::RegisterCommands() {
   commands_.Add(
       CommandId::CloseAll, [this] { CloseAllChildren(true); },
       [this] { return !mdiArea_->subWindowList().isEmpty(); });
+
+  auto* layout = new WindowLayoutCommands(*this, *mdiArea_, settings_);
+  commands_.Add(
+      CommandId::SaveLayout, [layout] { layout->Save(); }, [layout] { return layout->CanSave(); });
+  commands_.Add(
+      CommandId::RestoreLayout, [layout] { layout->Restore(); }, [layout] { return layout->CanRestore(); });
 
   commands_.Add(
       CommandId::AlwaysOnTop, [this] { ToggleAlwaysOnTop(); }, always, [this] { return alwaysOnTop_; });

@@ -1,0 +1,42 @@
+#pragma once
+// Saving and restoring the window layout: which measurement and graph windows are open, their
+// places, titles and tab order, and the active window. Saving keeps the layout in the settings
+// record (written to the file at exit); restoring closes every child window and opens the saved ones
+// from a plan that has checked the stored values.
+
+#include <QObject>
+
+#include "core/app/app_settings.h"
+
+class QMdiArea;
+
+namespace kronlet {
+
+class CMainFrame;
+struct RestorePlan;
+
+class WindowLayoutCommands final : public QObject {
+  Q_OBJECT
+
+ public:
+  WindowLayoutCommands(CMainFrame& frame, QMdiArea& area, AppSettings& settings);
+
+  // Records the open windows; a layout the settings file could not give back whole is refused with a
+  // warning and the layout saved before stays.
+  void Save();
+  bool CanSave() const;
+  // Closes every child window (asking first when a window measures and the settings ask for it)
+  // and opens the saved windows; with new windows starting by themselves, all start together.
+  // Returns the number of windows opened, or -1 when windows stayed open.
+  int Restore();
+  bool CanRestore() const;
+
+ private:
+  void CarryOut(const RestorePlan& plan);
+
+  CMainFrame& frame_;
+  QMdiArea& area_;
+  AppSettings& settings_;
+};
+
+}  // namespace kronlet
