@@ -672,8 +672,10 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
     lastActivated_ = window;
     // A window brought to the front by a command or by closing another takes the keyboard in its
     // list, as a new window does; a click into the window keeps the control clicked.
-    QTimer::singleShot(0, window, [window] {
-      if (QApplication::mouseButtons() != Qt::NoButton) return;
+    // Only the window still active then: windows activated one after another would otherwise take
+    // the keyboard back from each other, each activating itself again, without end.
+    QTimer::singleShot(0, window, [this, window] {
+      if (QApplication::mouseButtons() != Qt::NoButton || CurrentChild() != window) return;
       if (auto* child = qobject_cast<CChildFrame2*>(window)) child->View().List().setFocus();
     });
   }

@@ -2,7 +2,9 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <algorithm>
 #include <vector>
 
@@ -29,6 +31,11 @@ std::vector<QMdiSubWindow*> OpenChildren(const QMdiArea& area) {
   return open;
 }
 
+ChildArea AreaOf(const QMdiArea& area) {
+  const QSize size = area.viewport()->size();
+  return {size.width(), size.height(), 1, 1, std::max(size.width() / 2, 1), std::max(size.height() / 2, 1)};
+}
+
 WindowPlacement PlacementOf(const QMdiSubWindow& window) {
   WindowPlacement placement;
   placement.showCmd = window.isMaximized() ? kShowMaximized : window.isMinimized() ? kShowMinimized : kShowNormal;
@@ -39,10 +46,12 @@ WindowPlacement PlacementOf(const QMdiSubWindow& window) {
 
 void Place(QMdiSubWindow& window, const PlannedWindow& planned, const QSize& area) {
   if (window.isMaximized() || window.isMinimized()) window.showNormal();
-  window.setGeometry(planned.rect.x, planned.rect.y, planned.rect.width, planned.rect.height);
-  // A window is never smaller than its parts need: one that grew beyond the plan moves back inside.
-  window.move(std::clamp(window.x(), 0, std::max(area.width() - window.width(), 0)),
-              std::clamp(window.y(), 0, std::max(area.height() - window.height(), 0)));
+  // A window is never smaller than its parts need: one larger than the plan keeps inside the area too.
+  const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint());
+  const int width = std::max(planned.rect.width, least.width());
+  const int height = std::max(planned.rect.height, least.height());
+  window.setGeometry(std::clamp(planned.rect.x, 0, std::max(area.width() - width, 0)),
+                     std::clamp(planned.rect.y, 0, std::max(area.height() - height, 0)), width, height);
   if (planned.show == PlannedShow::Maximized) window.showMaximized();
   if (planned.show == PlannedShow::Minimized) window.showMinimized();
 }
@@ -103,35 +112,53 @@ int WindowLayoutCommands::Restore() {
   if (!OpenChildren(area_).empty()) return -1;
   const std::vector<ChildLayoutRecord> records =
       DecodeChildLayout(settings_.childWindow.placement, settings_.childWindow.count);
-  const QSize size = area_.viewport()->size();
-  const ChildArea childArea{size.width(), size.height(), 1, 1, std::max(size.width() / 2, 1),
-                            std::max(size.height() / 2, 1)};
-  const RestorePlan plan = PlanRestore(records, settings_.childWindow.title, childArea);
-  CarryOut(plan);
+  const int opened = CarryOut(records);
   // New windows of a restore do not start one by one; with the setting on they start together.
-  if (settings_.child.autoStart != 0 && !plan.measurements.empty()) frame_.OnCommand(CommandId::AllStart);
-  return static_cast<int>(plan.tabs.size());
+  if (settings_.child.autoStart != 0 && opened > 0) frame_.OnCommand(CommandId::AllStart);
+  return opened;
 }
 
-void WindowLayoutCommands::CarryOut(const RestorePlan& plan) {
-  const QSize size = area_.viewport()->size();
-  std::vector<QMdiSubWindow*> measurements;
-  std::vector<QMdiSubWindow*> graphs;
+int WindowLayoutCommands::CarryOut(const std::vector<ChildLayoutRecord>& records) {
+  const std::string& titles = settings_.childWindow.title;
+  RestorePlan plan = PlanRestore(records, titles, AreaOf(area_));
+  // New windows go where the area finds room, possibly beyond its edges for a moment: no scroll bars
+  // while the windows open, so that the area keeps the size the places are planned for.
+  const Qt::ScrollBarPolicy horizontal = area_.horizontalScrollBarPolicy();
+  const Qt::ScrollBarPolicy vertical = area_.verticalScrollBarPolicy();
+  area_.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area_.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Every window opens before any is placed: a window opened while others fill the area would be
+  // put beyond its edge.
+  std::vector<QPointer<QMdiSubWindow>> measurements;
+  std::vector<QPointer<QMdiSubWindow>> graphs;
   for (const PlannedMeasurement& planned : plan.measurements) {
     CChildFrame2* window = frame_.NewMeasurementWindow();
     if (planned.title) window->SetTitle(QString::fromStdString(*planned.title));
-    Place(*window, planned.window, size);
-    measurements.push_back(window);
-    CChildGraphFrame* graph = planned.graph ? frame_.OpenGraph() : nullptr;
-    if (graph != nullptr) Place(*graph, *planned.graph, size);
-    graphs.push_back(graph);
+    measurements.emplace_back(window);
+    graphs.emplace_back(planned.graph ? frame_.OpenGraph() : nullptr);
   }
-  const auto windowOf = [&](const PlannedRef& ref) {
-    return ref.graph ? graphs[ref.measurement] : measurements[ref.measurement];
-  };
+  // The status bar takes its height from the texts of the active window, so the child area may
+  // have changed its size with the first window: the places are planned for the size it has now
+  // (each layout passes its change on to the one around it).
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  for (int pass = 0; pass < 3; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  const QSize size = area_.viewport()->size();
+  plan = PlanRestore(records, titles, AreaOf(area_));
+  for (std::size_t i = 0; i < plan.measurements.size(); ++i) {
+    if (measurements[i] != nullptr) Place(*measurements[i], plan.measurements[i].window, size);
+    if (graphs[i] != nullptr) Place(*graphs[i], *plan.measurements[i].graph, size);
+  }
+  area_.setHorizontalScrollBarPolicy(horizontal);
+  area_.setVerticalScrollBarPolicy(vertical);
   for (const PlannedRef& ref : plan.activation) {
-    if (QMdiSubWindow* window = windowOf(ref)) area_.setActiveSubWindow(window);
+    QMdiSubWindow* window = ref.graph ? graphs[ref.measurement] : measurements[ref.measurement];
+    if (window == nullptr) continue;
+    // The stacking order follows the activations also while the area holds activations back (while
+    // the main window is not the active window).
+    window->raise();
+    area_.setActiveSubWindow(window);
   }
+  return static_cast<int>(plan.tabs.size());
 }
 
 }  // namespace kronlet

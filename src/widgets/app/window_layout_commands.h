@@ -6,14 +6,16 @@
 
 #include <QObject>
 
+#include <vector>
+
 #include "core/app/app_settings.h"
+#include "core/app/window_layout.h"
 
 class QMdiArea;
 
 namespace kronlet {
 
 class CMainFrame;
-struct RestorePlan;
 
 class WindowLayoutCommands final : public QObject {
   Q_OBJECT
@@ -32,7 +34,8 @@ class WindowLayoutCommands final : public QObject {
   bool CanRestore() const;
 
  private:
-  void CarryOut(const RestorePlan& plan);
+  // Opens, places and activates the windows of the records; returns the number opened.
+  int CarryOut(const std::vector<ChildLayoutRecord>& records);
 
   CMainFrame& frame_;
   QMdiArea& area_;

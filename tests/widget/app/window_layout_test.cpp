@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <limits>
 
 #include "core/app/commands.h"
@@ -83,6 +84,12 @@ TEST_F(WindowLayoutTest, RestoreBringsBackPlacesTitlesGraphsAndTheActiveWindow) 
     EXPECT_EQ(after[i]->geometry(), saved[i].second) << i;
   }
   EXPECT_EQ(Frame().CurrentChild(), after[0]);
+  // Once restored the windows stay as they are: none takes the keyboard back from another.
+  int activations = 0;
+  QObject::connect(&Area(), &QMdiArea::subWindowActivated, [&activations] { ++activations; });
+  QTest::qWait(50);
+  EXPECT_EQ(activations, 0);
+  EXPECT_EQ(Frame().CurrentChild(), after[0]);
   auto* restoredGraph = qobject_cast<CChildGraphFrame*>(Frame().GraphWindows().empty() ? nullptr : Frame().GraphWindows()[0]);
   ASSERT_NE(restoredGraph, nullptr);
   ASSERT_NE(restoredGraph->Source(), nullptr);
@@ -110,6 +117,10 @@ TEST_F(WindowLayoutTest, AHostileLayoutOpensEveryWindowInsideTheArea) {
   for (QMdiSubWindow* window : windows) {
     EXPECT_TRUE(area.contains(window->geometry())) << window->windowTitle().toStdString();
   }
+  // The area has not grown scroll bars: everything is in view.
+  QTest::qWait(20);
+  EXPECT_FALSE(Area().horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(Area().verticalScrollBar()->isVisible());
 }
 
 TEST_F(WindowLayoutTest, CancellingTheCloseQuestionLeavesEverythingAsItWas) {
