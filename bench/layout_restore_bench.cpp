@@ -56,7 +56,7 @@ void BM_RestoreLayout(benchmark::State& state) {
 
     state.PauseTiming();
     shown = 0;
-    for (QMdiSubWindow* window : static_cast<QMdiArea*>(frame->centralWidget())->subWindowList()) {
+    for (QMdiSubWindow* window : frame->findChild<QMdiArea*>()->subWindowList()) {
       if (window->isVisible()) ++shown;
     }
     frame.reset();

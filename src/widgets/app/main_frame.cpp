@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/app/commands.h"
@@ -33,6 +34,7 @@
 #include "widgets/app/options_sheet.h"
 #include "widgets/app/placement_keeper.h"
 #include "widgets/app/shortcut_keys.h"
+#include "widgets/app/tab_bar.h"
 #include "widgets/app/task_tray.h"
 #include "widgets/app/timed_starts.h"
 #include "widgets/app/window_layout_commands.h"
@@ -53,13 +55,8 @@ namespace {
 // Commands whose features this version does not have yet: they keep their places in the menus
 // and toolbars, always disabled.
 constexpr CommandId kUnavailableCommands[] = {
-    CommandId::TabBar,
     CommandId::CustomizeToolbar, CommandId::ResetToolbar,      CommandId::ChangeAllTitles,
     CommandId::MouseMeasure,
-    CommandId::TabStart,        CommandId::TabLap,             CommandId::TabSuspend,
-    CommandId::TabStop,         CommandId::TabChangeTitle,     CommandId::TabChangeAllTitles,
-    CommandId::TabClose,        CommandId::TabCloseOthers,     CommandId::TabCloseAll,
-    CommandId::TabSort,
 };
 
 // The measurement windows as the all-window commands take them.
@@ -91,8 +88,15 @@ CMainFrame::CMainFrame(AppSettings& settings, const SettingsStore& store, QWidge
       {WindowStateIcon(WindowIcon::Stopped), WindowStateIcon(WindowIcon::Running),
        WindowStateIcon(WindowIcon::Suspended)}});
 
-  mdiArea_ = new CMainDrawWnd(this);
-  setCentralWidget(mdiArea_);
+  // The child area, with the window-tab bar above or below it.
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  mdiArea_ = new CMainDrawWnd(central);
+  column->addWidget(mdiArea_);
+  setCentralWidget(central);
+  tabBar_ = new CTabBar(*this, *mdiArea_, *actions_, settings_, central);
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);
 
   RegisterCommands();
@@ -271,6 +275,7 @@ void CMainFrame::RegisterCommands() {
           return active != nullptr && active->IsCommandEnabled(command);
         });
   }
+  tabBar_->RegisterCommands(commands_);
   for (CommandId id : kUnavailableCommands) commands_.AddUnavailable(id);
 }
 
@@ -319,9 +324,8 @@ void CMainFrame::ApplyOptionsNotices(const std::vector<OptionsNotice>& notices) 
         actions_->ApplyShortcutNames(settings_.shortcutKey);
         break;
       case OptionsNotice::HotkeysChanged: hotkeys_->Apply(settings_.hotKey); break;
-      // The window tabs are not part of this version.
-      case OptionsNotice::TabFlatChanged:
-      case OptionsNotice::TabTopChanged: break;
+      case OptionsNotice::TabFlatChanged: tabBar_->ApplyTabFlat(); break;
+      case OptionsNotice::TabTopChanged: tabBar_->ApplyTabTop(); break;
       case OptionsNotice::GraphOptionsChanged: ApplyGraphOptions(); break;
     }
   }

@@ -37,6 +37,7 @@ class MenuBars;
 class PlacementKeeper;
 class SettingsStore;
 class ShortcutKeys;
+class CTabBar;
 class TaskTray;
 class TimedStarts;
 struct SharedWindowResources;
@@ -96,6 +97,7 @@ class CMainFrame final : public QMainWindow {
   void OnHotkey(CommandId command, const SharedInstant& at);
   GlobalHotkeys& Hotkeys() const { return *hotkeys_; }
   TimedStarts& Timers() const { return *timedStarts_; }
+  CTabBar* TabBar() const { return tabBar_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -148,6 +150,7 @@ class CMainFrame final : public QMainWindow {
   CommandRouter router_;
   AllWindowCommands allWindows_;
   CMainDrawWnd* mdiArea_ = nullptr;
+  CTabBar* tabBar_ = nullptr;
   std::unique_ptr<MainToolBar> toolBar_;
   std::unique_ptr<PlacementKeeper> placement_;
   MenuBars* menuBars_ = nullptr;

@@ -13,6 +13,7 @@
 #include "core/app/texts.h"
 #include "core/app/window_layout.h"
 #include "widgets/app/main_frame.h"
+#include "widgets/app/tab_bar.h"
 #include "widgets/common/qt_text.h"
 #include "widgets/extras/graph_frame.h"
 #include "widgets/measure/child_frame.h"
@@ -88,7 +89,7 @@ void WindowLayoutCommands::Save() {
     if (auto* graph = qobject_cast<CChildGraphFrame*>(kept[i])) windows[i].source = indexOf(graph->Source());
   }
   std::vector<std::size_t> tabs;
-  for (QMdiSubWindow* window : area_.subWindowList(QMdiArea::CreationOrder)) {
+  for (QMdiSubWindow* window : TabOrder()) {
     if (const auto index = indexOf(window)) tabs.push_back(*index);
   }
 
@@ -105,6 +106,12 @@ void WindowLayoutCommands::Save() {
   settings_.childWindow.count = static_cast<std::int32_t>(layout.records.size());
   settings_.childWindow.placement = EncodeChildLayout(layout.records);
   settings_.childWindow.title = layout.titles;
+}
+
+std::vector<QMdiSubWindow*> WindowLayoutCommands::TabOrder() const {
+  if (const CTabBar* bar = frame_.TabBar()) return bar->Windows();
+  const QList<QMdiSubWindow*> windows = area_.subWindowList(QMdiArea::CreationOrder);
+  return {windows.begin(), windows.end()};
 }
 
 int WindowLayoutCommands::Restore() {
@@ -157,6 +164,15 @@ int WindowLayoutCommands::CarryOut(const std::vector<ChildLayoutRecord>& records
     // the main window is not the active window).
     window->raise();
     area_.setActiveSubWindow(window);
+  }
+  if (CTabBar* bar = frame_.TabBar()) {
+    std::vector<QMdiSubWindow*> tabs;
+    for (const PlannedRef& ref : plan.tabs) {
+      if (QMdiSubWindow* window = ref.graph ? graphs[ref.measurement] : measurements[ref.measurement]) {
+        tabs.push_back(window);
+      }
+    }
+    bar->Reorder(tabs);
   }
   return static_cast<int>(plan.tabs.size());
 }

@@ -12,6 +12,7 @@
 #include "core/app/window_layout.h"
 
 class QMdiArea;
+class QMdiSubWindow;
 
 namespace kronlet {
 
@@ -34,6 +35,8 @@ class WindowLayoutCommands final : public QObject {
   bool CanRestore() const;
 
  private:
+  // The child windows in the order of their tabs.
+  std::vector<QMdiSubWindow*> TabOrder() const;
   // Opens, places and activates the windows of the records; returns the number opened.
   int CarryOut(const std::vector<ChildLayoutRecord>& records);
 

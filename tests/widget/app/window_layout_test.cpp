@@ -13,6 +13,7 @@
 #include "support/main_frame_fixture.h"
 #include "support/modal_answers.h"
 #include "support/next_dialog.h"
+#include "widgets/app/tab_bar.h"
 #include "widgets/extras/graph_frame.h"
 #include "widgets/measure/child_frame.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 class WindowLayoutTest : public test_support::MainFrameFixture {
  protected:
-  QMdiArea& Area() { return *static_cast<QMdiArea*>(Frame().centralWidget()); }
+  QMdiArea& Area() { return *Frame().findChild<QMdiArea*>(); }
   // The child windows still open, from the active one down the stacking order.
   std::vector<QMdiSubWindow*> Open() {
     QApplication::processEvents();
@@ -63,9 +64,10 @@ TEST_F(WindowLayoutTest, RestoreBringsBackPlacesTitlesGraphsAndTheActiveWindow) 
   CChildFrame2* alpha = NewWindow(QStringLiteral("Alpha"), {10, 20, 420, 300});
   CChildGraphFrame* graph = Frame().OpenGraph();
   graph->setGeometry(460, 30, 400, 280);
-  NewWindow(QStringLiteral("Beta"), {40, 330, 450, 290});
+  CChildFrame2* beta = NewWindow(QStringLiteral("Beta"), {40, 330, 450, 290});
   Frame().NewMeasurementWindow()->close();  // a closed window is no part of it
   Area().setActiveSubWindow(alpha);
+  Frame().TabBar()->Reorder({beta, graph, alpha});
   const std::vector<QMdiSubWindow*> before = Open();
   ASSERT_EQ(before.size(), 3u);
   std::vector<std::pair<QString, QRect>> saved;
@@ -84,14 +86,18 @@ TEST_F(WindowLayoutTest, RestoreBringsBackPlacesTitlesGraphsAndTheActiveWindow) 
     EXPECT_EQ(after[i]->geometry(), saved[i].second) << i;
   }
   EXPECT_EQ(Frame().CurrentChild(), after[0]);
+  std::vector<QString> tabs;
+  for (QMdiSubWindow* window : Frame().TabBar()->Windows()) tabs.push_back(window->windowTitle());
+  EXPECT_EQ(tabs, (std::vector<QString>{QStringLiteral("Beta"), QStringLiteral("Alphaグラフ"), QStringLiteral("Alpha")}));
   // Once restored the windows stay as they are: none takes the keyboard back from another.
   int activations = 0;
-  QObject::connect(&Area(), &QMdiArea::subWindowActivated, [&activations] { ++activations; });
+  QObject counting;  // ends the connection with the test
+  QObject::connect(&Area(), &QMdiArea::subWindowActivated, &counting, [&activations] { ++activations; });
   QTest::qWait(50);
   EXPECT_EQ(activations, 0);
   EXPECT_EQ(Frame().CurrentChild(), after[0]);
-  auto* restoredGraph = qobject_cast<CChildGraphFrame*>(Frame().GraphWindows().empty() ? nullptr : Frame().GraphWindows()[0]);
-  ASSERT_NE(restoredGraph, nullptr);
+  ASSERT_EQ(Frame().GraphWindows().size(), 1u);
+  CChildGraphFrame* restoredGraph = Frame().GraphWindows()[0];
   ASSERT_NE(restoredGraph->Source(), nullptr);
   EXPECT_EQ(restoredGraph->Source()->Title(), QStringLiteral("Alpha"));
 }
