@@ -6,6 +6,7 @@ import configparser
 import os
 import struct
 
+import test_window_tabs
 from kronlet_harness import WINDOW_TIMEOUT, SystemTestCase, wait_for
 
 INT_MIN, INT_MAX = -2 ** 31, 2 ** 31 - 1
@@ -21,6 +22,14 @@ def layout_record(kind, ordinal, link, tab, rect, show=1):
 
 
 class WindowLayoutTest(SystemTestCase):
+
+    # The tabs are read and moved as the tab tests do: by clicks along the bar and a drag.
+    caption = test_window_tabs.WindowTabsTest.caption
+    click_and_read = test_window_tabs.WindowTabsTest.click_and_read
+    find_bar_row = test_window_tabs.WindowTabsTest.find_bar_row
+    find_tabs = test_window_tabs.WindowTabsTest.find_tabs
+    order = test_window_tabs.WindowTabsTest.order
+    drag = test_window_tabs.WindowTabsTest.drag
 
     def write_csv(self, name):
         path = os.path.join(self.tmp, name + ".csv")
@@ -74,6 +83,12 @@ class WindowLayoutTest(SystemTestCase):
         for step in range(1, 5):
             self.desktop.move_pointer(rect.x + 300, top + 10 + 85 * step)
         self.desktop.xdotool("mouseup", "1")
+        # The tabs in the order the windows opened; tab 1 (alpha) dragged between tabs 2 and 3.
+        bar = self.find_bar_row(copy, "alpha")
+        middles = self.find_tabs(copy, bar, 3)
+        self.drag((middles[0], bar), ((middles[1] + middles[2]) // 2, bar))
+        tabs = ["beta", "alpha", "alphaグラフ"]
+        self.assertEqual(self.order(copy, bar, middles), tabs)
         placed = {alpha: "Kronlet - alpha", graph: "Kronlet - alphaグラフ", beta: "Kronlet - beta"}
         # The first window clicked ends up at the bottom, the last one active.
         for point in (beta, graph, alpha):
@@ -95,6 +110,7 @@ class WindowLayoutTest(SystemTestCase):
         self.desktop.shot("restored")
         for point in (graph, beta, alpha):
             self.assert_caption_at(again, point, placed[point])
+        self.assertEqual(self.order(again, bar, middles), tabs)
 
     def test_damaged_layout_restores_inside_the_child_area(self):
         records = b"".join([
