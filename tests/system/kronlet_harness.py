@@ -634,6 +634,7 @@ class SystemTestCase(unittest.TestCase):
         wait_for(rows_shown, CHANGE_TIMEOUT, lambda: f"the lap list rows {expected} (last seen {seen})")
 
     def list_area(self, copy, elapsed):
-        """The part of a single measurement window below its displays, above the status bar."""
+        """The part of a single measurement window below its displays, above the window tabs and the
+        status bar (the tabs show the windows' state icons, red among their colours)."""
         main = copy.main_rect()
-        return Rect(main.x, elapsed.bottom + 1, main.w, main.bottom - 40 - elapsed.bottom)
+        return Rect(main.x, elapsed.bottom + 1, main.w, main.bottom - 75 - elapsed.bottom)

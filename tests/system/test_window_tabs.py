@@ -9,8 +9,9 @@ from kronlet_harness import CHANGE_TIMEOUT, SLOWDOWN, SystemTestCase, wait_for
 TITLE_PREFIX = "Kronlet - "
 # Clicks along the bar this far apart while looking for the tabs; a tab is some 130 pixels wide.
 STEP = 40
-# How long the caption is given to follow a click on a tab (it follows within milliseconds).
-SETTLE = 0.1 * SLOWDOWN
+# How long the caption is given to follow a click that may not change it (it follows a click on
+# another tab within milliseconds).
+SETTLE = 0.15 * SLOWDOWN
 
 
 class WindowTabsTest(SystemTestCase):
@@ -19,12 +20,12 @@ class WindowTabsTest(SystemTestCase):
         title = copy.title()
         return title[len(TITLE_PREFIX):] if title.startswith(TITLE_PREFIX) else None
 
-    def click_and_read(self, copy, x, y):
-        """The caption after a click at x, y: as soon as it changes, or as it is after SETTLE."""
+    def click_and_read(self, copy, x, y, timeout=SETTLE):
+        """The caption after a click at x, y: as soon as it changes, or as it is after timeout."""
         before = self.caption(copy)
         # One xdotool call: the pointer moves, then the button goes down and up there.
         self.desktop.xdotool("mousemove", str(x), str(y), "click", "1")
-        deadline = time.monotonic() + SETTLE
+        deadline = time.monotonic() + timeout
         while self.caption(copy) == before and time.monotonic() < deadline:
             time.sleep(0.02)
         return self.caption(copy)
@@ -57,8 +58,9 @@ class WindowTabsTest(SystemTestCase):
         return [(t[1] + min(t[2], t[1] + width)) // 2 for t in tabs]
 
     def order(self, copy, y, middles):
-        """The titles shown by clicks on the tab middles, in tab order."""
-        return [self.click_and_read(copy, x, y) for x in middles]
+        """The titles shown by clicks on the tab middles, in tab order. Neighbouring tabs belong to
+        different windows: after the first click every click changes the caption."""
+        return [self.click_and_read(copy, x, y, SETTLE if i == 0 else CHANGE_TIMEOUT) for i, x in enumerate(middles)]
 
     def drag(self, start, end, cancel=False):
         """Drags with the left button held from start to end in small steps, as a hand would."""
@@ -99,10 +101,11 @@ class WindowTabsTest(SystemTestCase):
 
         # The middle window closes (its tab clicked, then Ctrl+F4): its tab goes and the last one
         # moves into its place; where the last one was, a click finds no tab.
-        self.assertEqual(self.click_and_read(copy, middles[1], y), "ラップタイム1")
+        self.assertEqual(self.click_and_read(copy, middles[1], y, CHANGE_TIMEOUT), "ラップタイム1")
         self.desktop.key("ctrl+F4")
         wait_for(lambda: self.caption(copy) != "ラップタイム1", CHANGE_TIMEOUT, "the middle window to close")
-        self.assertEqual(self.order(copy, y, middles), ["ラップタイム2", "ラップタイム3", "ラップタイム3"])
+        self.assertEqual(self.order(copy, y, middles[:2]), ["ラップタイム2", "ラップタイム3"])
+        self.assertEqual(self.click_and_read(copy, middles[2], y), "ラップタイム3")
 
 
 if __name__ == "__main__":

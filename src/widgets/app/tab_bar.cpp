@@ -231,9 +231,7 @@ CTabBar::CTabBar(CMainFrame& frame, QMdiArea& area, CommandActions& actions, App
   area_.viewport()->installEventFilter(this);
   for (QMdiSubWindow* window : area_.subWindowList(QMdiArea::CreationOrder)) AddTab(window);
 
-  flat_ = !(settings_.window.tabFlat != 0);
   ApplyTabFlat();
-  atTop_ = !(settings_.window.tabTop != 0);
   ApplyTabTop();
   setVisible(settings_.tabbarVisible != 0);
 }
@@ -459,15 +457,12 @@ void CTabBar::RegisterCommands(CommandTable& commands) {
 }
 
 void CTabBar::ApplyTabFlat() {
-  const bool flat = settings_.window.tabFlat != 0;
-  if (flat == flat_) return;
-  flat_ = flat;
-  tabs_->setStyleSheet(flat ? kFlatTabs : kButtonTabs);
+  flat_ = settings_.window.tabFlat != 0;
+  tabs_->setStyleSheet(flat_ ? kFlatTabs : kButtonTabs);
 }
 
 void CTabBar::ApplyTabTop() {
   const bool top = settings_.window.tabTop != 0;
-  if (top == atTop_) return;
   atTop_ = top;
   // 3 pixels above the tabs at the top, 1 at the bottom.
   layout()->setContentsMargins(0, top ? 3 : 1, 0, top ? 1 : 3);

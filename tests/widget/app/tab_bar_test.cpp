@@ -19,10 +19,7 @@
 #include "support/main_frame_fixture.h"
 #include "support/next_dialog.h"
 #include "widgets/app/option_pages.h"
-#include "widgets/app/options_sheet.h"
-#include "widgets/app/tab_sort_dlg.h"
 #include "widgets/common/images.h"
-#include "widgets/extras/graph_frame.h"
 
 namespace kronlet {
 namespace {
