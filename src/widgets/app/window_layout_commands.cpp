@@ -1,8 +1,8 @@
 #include "widgets/app/window_layout_commands.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <algorithm>
@@ -73,7 +73,7 @@ void WindowLayoutCommands::Save() {
   for (QMdiSubWindow* window : walk) {
     if (auto* measurement = qobject_cast<CChildFrame2*>(window)) {
       windows.push_back({false, std::nullopt, PlacementOf(*window), measurement->Title().toStdString()});
-    } else if (auto* graph = qobject_cast<CChildGraphFrame*>(window)) {
+    } else if (qobject_cast<CChildGraphFrame*>(window) != nullptr) {
       windows.push_back({true, std::nullopt, PlacementOf(*window), {}});
     } else {
       continue;  // other kinds of child window are not part of a layout

@@ -155,7 +155,6 @@ TEST_F(WindowLayoutTest, WithAutoStartTheRestoredWindowsStartTogether) {
   Frame().OnCommand(CommandId::SaveLayout);
   settings_.child.autoStart = 1;
   Frame().OnCommand(CommandId::RestoreLayout);
-  const auto windows = Frame().MeasurementFramesInVisitOrder();
   ASSERT_EQ(Open().size(), 2u);
   for (CChildFrame2* window : Frame().MeasurementFramesInVisitOrder()) {
     if (window->isHidden()) continue;
