@@ -37,6 +37,7 @@
 #include "widgets/app/tab_bar.h"
 #include "widgets/app/task_tray.h"
 #include "widgets/app/timed_starts.h"
+#include "widgets/app/window_layout_commands.h"
 #include "widgets/common/end_confirm_dlg.h"
 #include "widgets/common/images.h"
 #include "widgets/common/qt_text.h"
@@ -54,7 +55,6 @@ namespace {
 // Commands whose features this version does not have yet: they keep their places in the menus
 // and toolbars, always disabled.
 constexpr CommandId kUnavailableCommands[] = {
-    CommandId::SaveLayout,         CommandId::RestoreLayout,
     CommandId::CustomizeToolbar, CommandId::ResetToolbar,      CommandId::ChangeAllTitles,
     CommandId::MouseMeasure,
 };
@@ -237,6 +237,12 @@ void CMainFrame::RegisterCommands() {
   commands_.Add(
       CommandId::CloseAll, [this] { CloseAllChildren(true); },
       [this] { return !mdiArea_->subWindowList().isEmpty(); });
+
+  auto* layout = new WindowLayoutCommands(*this, *mdiArea_, settings_);
+  commands_.Add(
+      CommandId::SaveLayout, [layout] { layout->Save(); }, [layout] { return layout->CanSave(); });
+  commands_.Add(
+      CommandId::RestoreLayout, [layout] { layout->Restore(); }, [layout] { return layout->CanRestore(); });
 
   commands_.Add(
       CommandId::AlwaysOnTop, [this] { ToggleAlwaysOnTop(); }, always, [this] { return alwaysOnTop_; });
@@ -670,8 +676,10 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
     lastActivated_ = window;
     // A window brought to the front by a command or by closing another takes the keyboard in its
     // list, as a new window does; a click into the window keeps the control clicked.
-    QTimer::singleShot(0, window, [window] {
-      if (QApplication::mouseButtons() != Qt::NoButton) return;
+    // Only the window still active then: windows activated one after another would otherwise take
+    // the keyboard back from each other, each activating itself again, without end.
+    QTimer::singleShot(0, window, [this, window] {
+      if (QApplication::mouseButtons() != Qt::NoButton || CurrentChild() != window) return;
       if (auto* child = qobject_cast<CChildFrame2*>(window)) child->View().List().setFocus();
     });
   }
