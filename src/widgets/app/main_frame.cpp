@@ -35,6 +35,7 @@
 #include "widgets/app/shortcut_keys.h"
 #include "widgets/app/task_tray.h"
 #include "widgets/app/timed_starts.h"
+#include "widgets/app/title_all_dlg.h"
 #include "widgets/common/end_confirm_dlg.h"
 #include "widgets/common/images.h"
 #include "widgets/common/qt_text.h"
@@ -53,7 +54,6 @@ namespace {
 // and toolbars, always disabled.
 constexpr CommandId kUnavailableCommands[] = {
     CommandId::TabBar,          CommandId::SaveLayout,         CommandId::RestoreLayout,
-    CommandId::CustomizeToolbar, CommandId::ResetToolbar,      CommandId::ChangeAllTitles,
     CommandId::MouseMeasure,
     CommandId::TabStart,        CommandId::TabLap,             CommandId::TabSuspend,
     CommandId::TabStop,         CommandId::TabChangeTitle,     CommandId::TabChangeAllTitles,
@@ -243,6 +243,16 @@ void CMainFrame::RegisterCommands() {
   commands_.Add(
       CommandId::StatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); }, always,
       [this] { return statusBar()->isVisible(); });
+  commands_.Add(CommandId::CustomizeToolbar, [this] { toolBar_->Customize(); }, always);
+  commands_.Add(CommandId::ResetToolbar, [this] { toolBar_->Reset(); }, always);
+  commands_.Add(
+      CommandId::ChangeAllTitles,
+      [this] {
+        const auto windows = MeasurementWindowsInVisitOrder();
+        CTitleAllDlg dialog(std::vector<CMdiChild*>(windows.begin(), windows.end()), this);
+        dialog.exec();
+      },
+      anyWindow);
 
   commands_.Add(CommandId::Cascade, [this] { mdiArea_->cascadeSubWindows(); }, always);
   commands_.Add(CommandId::TileHorizontal, [this] { mdiArea_->TileSideBySide(false); }, always);
