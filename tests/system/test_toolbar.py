@@ -1,6 +1,6 @@
 """The main toolbar as a user arranges it: its pop-up menu on a right click, the customisation
 dialog driven by keys, and the arrangement after a restart, where a moved button still does its
-command."""
+command. Also the dialog that changes the titles of all measurement windows, edited by keys."""
 
 import configparser
 import struct
@@ -14,6 +14,7 @@ REFRESH_ALL_GRAPHS = 32963
 DEFAULT_TOOLBAR = [CLOCK, 0, NEW, 32847, REFRESH_ALL_GRAPHS, 0, 32787, 32786, 57607, 0, 57634, 57637, 0,
                    32776, 32839, 32949, 32778, 0, 32812, 0, 57650, 57651, 57652, 0, 32783]
 CUSTOMIZE_DIALOG = "ツールバーのカスタマイズ"
+ALL_TITLES_DIALOG = "タイトル一括変更"
 
 # The toolbar's row below the menu bar, and the middle of its first button (the program's own
 # fonts and the fixed size of the bar's icons place them there).
@@ -79,6 +80,31 @@ class ToolbarTest(SystemTestCase):
 
         self.toolbar_menu(again, "u")  # ツールバーを初期化(U)
         self.assertEqual(self.exit_and_read_toolbar(again), DEFAULT_TOOLBAR)
+
+
+class AllTitlesTest(SystemTestCase):
+
+    def test_titles_edited_in_the_list_rename_their_windows(self):
+        copy = self.start_copy()
+        copy.wait_title("Kronlet - ラップタイム1")
+        self.desktop.key("ctrl+n", "ctrl+n")
+        copy.wait_title("Kronlet - ラップタイム3")
+        # ファイル(F) → タイトル変更 → タイトル一括変更...
+        copy.menu("alt+f", "Down", "Right", "Down", "Return")
+        dialog = wait_for(lambda: copy.window_named(ALL_TITLES_DIALOG), WINDOW_TIMEOUT, "the all-titles dialog")
+        self.desktop.focus(dialog)
+        # The rows sort by new title: ラップタイム1, 2, 3, the first one selected. Escape drops an
+        # edit, Return keeps it; neither closes the dialog.
+        self.desktop.key("Down", "Down", "F2")
+        self.desktop.type("dropped")
+        self.desktop.key("Escape", "F2", "ctrl+a")
+        self.desktop.type("Relay")
+        self.desktop.key("Return")
+        self.desktop.shot("edited")
+        self.assertIsNotNone(copy.window_named(ALL_TITLES_DIALOG), "the dialog stays open after the edits")
+        self.desktop.key("Return")  # OK
+        wait_for(lambda: copy.window_named(ALL_TITLES_DIALOG) is None, WINDOW_TIMEOUT, "the dialog to close")
+        copy.wait_title("Kronlet - Relay")
 
 
 if __name__ == "__main__":
