@@ -22,8 +22,9 @@ MainToolBar::MainToolBar(QMainWindow& frame, CommandActions& actions, const Sett
       bar_(frame.addToolBar(QStringLiteral("ツールバー"))),
       menu_(BuildPopupMenu(kMenuToolbar, actions, &frame)) {
   bar_->setObjectName(QStringLiteral("mainToolBar"));
-  // The toolbar's own menu replaces the main window's list of its bars; a right click on a button
-  // or on the clock reaches the bar too.
+  // The toolbar's own menu replaces the main window's list of its bars, which would otherwise
+  // open on the bar and on the menu bar; a right click on a button or on the clock reaches the bar.
+  frame.setContextMenuPolicy(Qt::NoContextMenu);
   bar_->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(bar_, &QWidget::customContextMenuRequested, bar_,
                    [this](const QPoint& pos) { menu_->popup(bar_->mapToGlobal(pos)); });

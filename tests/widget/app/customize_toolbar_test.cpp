@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -20,6 +21,8 @@
 
 namespace kronlet {
 namespace {
+
+using test_support::ProcessUntil;
 
 constexpr int kClock = kToolbarClockCommand;
 constexpr int kNew = 57600;
@@ -205,13 +208,22 @@ TEST_F(ToolbarCommandsTest, RightClickOpensTheToolbarMenu) {
   QContextMenuEvent click(QContextMenuEvent::Mouse, at, Bar()->mapToGlobal(at));
   QApplication::sendEvent(Bar(), &click);
   QMenu* menu = nullptr;
-  test_support::ProcessUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+  ProcessUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
   ASSERT_NE(menu, nullptr);
   QStringList items;
   for (const QAction* action : menu->actions()) items << action->text();
   EXPECT_EQ(items, (QStringList{"カスタマイズ(&T)...", "ツールバーを初期化(&U)"}));
   EXPECT_TRUE(menu->actions()[1]->isEnabled());
   menu->close();
+  ProcessUntil([] { return QApplication::activePopupWidget() == nullptr; });
+
+  // The menu bar offers no list of the window's bars.
+  QMenuBar* bar = Frame().menuBar();
+  QContextMenuEvent onMenuBar(QContextMenuEvent::Mouse, QPoint(bar->width() - 5, 5),
+                              bar->mapToGlobal(QPoint(bar->width() - 5, 5)));
+  QApplication::sendEvent(bar, &onMenuBar);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 }  // namespace
