@@ -33,7 +33,8 @@ QListWidgetItem* ItemOf(int command) {
 }
 
 bool OnToolbar(const std::vector<ToolbarButtonRecord>& buttons, int command) {
-  return std::any_of(buttons.begin(), buttons.end(), [command](const ToolbarButtonRecord& b) { return b.command == command; });
+  return std::any_of(buttons.begin(), buttons.end(),
+                     [command](const ToolbarButtonRecord& b) { return b.command == command; });
 }
 
 }  // namespace

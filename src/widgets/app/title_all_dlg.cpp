@@ -63,7 +63,9 @@ class TitleListModel final : public QAbstractTableModel {
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation != Qt::Horizontal) return {};
-    if (role == Qt::DisplayRole) return section == kNewTitleColumn ? QStringLiteral("新タイトル") : QStringLiteral("現タイトル");
+    if (role == Qt::DisplayRole) {
+      return section == kNewTitleColumn ? QStringLiteral("新タイトル") : QStringLiteral("現タイトル");
+    }
     // A click on another column sorts it ascending first.
     if (role == Qt::InitialSortOrderRole) return static_cast<int>(Qt::AscendingOrder);
     return {};

@@ -1,5 +1,7 @@
 // Changing the titles of all measurement windows at once: edits by keyboard, sorting by header
 // clicks, what OK renames, and windows that close while the dialog is open.
+#include "widgets/app/title_all_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,7 +15,6 @@
 #include "core/app/commands.h"
 #include "support/main_frame_fixture.h"
 #include "support/next_dialog.h"
-#include "widgets/app/title_all_dlg.h"
 
 namespace kronlet {
 namespace {
