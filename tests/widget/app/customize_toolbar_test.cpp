@@ -133,7 +133,7 @@ TEST_F(CustomizeDialogTest, AddRemoveMoveAndReset) {
   EXPECT_EQ(CommandsOf(dialog_.Buttons()), expected);
   EXPECT_EQ(ListCommands(Available()).front(), 0);
 
-  // Move the last button up, then down past the end: nothing beyond the ends.
+  // The last button cannot go further down; it moves up.
   const int last = static_cast<int>(expected.size()) - 1;
   Current()->setCurrentRow(last);
   EXPECT_FALSE(Button("downButton")->isEnabled());
