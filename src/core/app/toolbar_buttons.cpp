@@ -34,7 +34,9 @@ constexpr std::array<int, 25> kDefaultCommands{
     133,   0,     57600, 32847, 32963, 0,     32787, 32786, 57607, 0,     57634, 57637, 0,
     32776, 32839, 32949, 32778, 0,     32812, 0,     57650, 57651, 57652, 0,     32783};
 
-ToolbarButtonRecord RecordOf(int command) {
+}  // namespace
+
+ToolbarButtonRecord ToolbarButtonOf(int command) {
   ToolbarButtonRecord record;
   record.command = command;
   if (command == 0) {
@@ -48,8 +50,6 @@ ToolbarButtonRecord RecordOf(int command) {
   record.stringIndex = info->label;
   return record;
 }
-
-}  // namespace
 
 std::span<const ToolbarButtonInfo> AvailableToolbarButtons() { return kAvailable; }
 
@@ -66,7 +66,7 @@ std::string_view ToolbarLabel(int label) {
 
 std::vector<ToolbarButtonRecord> DefaultToolbarButtons() {
   std::vector<ToolbarButtonRecord> buttons;
-  for (int command : kDefaultCommands) buttons.push_back(RecordOf(command));
+  for (int command : kDefaultCommands) buttons.push_back(ToolbarButtonOf(command));
   return buttons;
 }
 
@@ -77,9 +77,9 @@ std::vector<ToolbarButtonRecord> ToolbarFromStore(const std::vector<ToolbarButto
   for (const ToolbarButtonRecord& button : stored) {
     if (button.command != 0 && FindToolbarButton(button.command) == nullptr) continue;
     hasClock = hasClock || button.command == kToolbarClockCommand;
-    buttons.push_back(RecordOf(button.command));
+    buttons.push_back(ToolbarButtonOf(button.command));
   }
-  if (!hasClock) buttons.insert(buttons.begin(), RecordOf(kToolbarClockCommand));
+  if (!hasClock) buttons.insert(buttons.begin(), ToolbarButtonOf(kToolbarClockCommand));
   return buttons;
 }
 

@@ -28,6 +28,10 @@ std::span<const ToolbarButtonInfo> AvailableToolbarButtons();
 const ToolbarButtonInfo* FindToolbarButton(int command);
 std::string_view ToolbarLabel(int label);
 
+// The button of `command` as the toolbar holds it: a plain separator for command 0, else the
+// command's image, label and style from the table. The command must be 0 or an available button.
+ToolbarButtonRecord ToolbarButtonOf(int command);
+
 // The default toolbar: the clock placeholder, then commands and plain separators (command 0).
 std::vector<ToolbarButtonRecord> DefaultToolbarButtons();
 

@@ -37,6 +37,7 @@
 #include "widgets/app/tab_bar.h"
 #include "widgets/app/task_tray.h"
 #include "widgets/app/timed_starts.h"
+#include "widgets/app/title_all_dlg.h"
 #include "widgets/app/window_layout_commands.h"
 #include "widgets/common/end_confirm_dlg.h"
 #include "widgets/common/images.h"
@@ -55,7 +56,6 @@ namespace {
 // Commands whose features this version does not have yet: they keep their places in the menus
 // and toolbars, always disabled.
 constexpr CommandId kUnavailableCommands[] = {
-    CommandId::CustomizeToolbar, CommandId::ResetToolbar,      CommandId::ChangeAllTitles,
     CommandId::MouseMeasure,
 };
 
@@ -254,6 +254,16 @@ void CMainFrame::RegisterCommands() {
   commands_.Add(
       CommandId::StatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); }, always,
       [this] { return statusBar()->isVisible(); });
+  commands_.Add(CommandId::CustomizeToolbar, [this] { toolBar_->Customize(); }, always);
+  commands_.Add(CommandId::ResetToolbar, [this] { toolBar_->Reset(); }, always);
+  commands_.Add(
+      CommandId::ChangeAllTitles,
+      [this] {
+        const auto windows = MeasurementWindowsInVisitOrder();
+        CTitleAllDlg dialog(std::vector<CMdiChild*>(windows.begin(), windows.end()), this);
+        dialog.exec();
+      },
+      anyWindow);
 
   commands_.Add(CommandId::Cascade, [this] { mdiArea_->cascadeSubWindows(); }, always);
   commands_.Add(CommandId::TileHorizontal, [this] { mdiArea_->TileSideBySide(false); }, always);

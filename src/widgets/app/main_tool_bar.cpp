@@ -2,18 +2,32 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QMenu>
 #include <QToolBar>
 
+#include "core/app/menus.h"
 #include "core/app/settings_store.h"
 #include "core/app/toolbar_buttons.h"
 #include "widgets/app/clock_static.h"
 #include "widgets/app/command_actions.h"
+#include "widgets/app/customize_toolbar_dlg.h"
+#include "widgets/app/menu_builder.h"
 
 namespace kronlet {
 
 MainToolBar::MainToolBar(QMainWindow& frame, CommandActions& actions, const SettingsStore& store)
-    : actions_(actions), store_(store), bar_(frame.addToolBar(QStringLiteral("toolbar"))) {
+    : frame_(frame),
+      actions_(actions),
+      store_(store),
+      bar_(frame.addToolBar(QStringLiteral("ツールバー"))),
+      menu_(BuildPopupMenu(kMenuToolbar, actions, &frame)) {
   bar_->setObjectName(QStringLiteral("mainToolBar"));
+  // The toolbar's own menu replaces the main window's list of its bars, which would otherwise
+  // open on the bar and on the menu bar; a right click on a button or on the clock reaches the bar.
+  frame.setContextMenuPolicy(Qt::NoContextMenu);
+  bar_->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(bar_, &QWidget::customContextMenuRequested, bar_,
+                   [this](const QPoint& pos) { menu_->popup(bar_->mapToGlobal(pos)); });
   bar_->setMovable(false);
   bar_->setIconSize(QSize(16, 16));
   bar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -47,6 +61,13 @@ void MainToolBar::SetClockText(const QString& text) {
   clockText_ = text;
   if (clock_ != nullptr) clock_->SetText(text);
 }
+
+void MainToolBar::Customize() {
+  CCustomizeToolbarDlg dialog(buttons_, &frame_);
+  if (dialog.exec() == QDialog::Accepted) Rebuild(dialog.Buttons());
+}
+
+void MainToolBar::Reset() { Rebuild(DefaultToolbarButtons()); }
 
 bool MainToolBar::Store() const { return store_.WriteToolbarButtons(buttons_); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's toolbar: the buttons stored in the settings file (or the default ones), with
-// the place of the current-time display among them. It can be rebuilt from another button list.
+// the place of the current-time display among them. It can be rebuilt from another button list,
+// customised in a dialog and reset to the default buttons; a right click on it opens its menu.
 
 #include <QPointer>
 #include <QString>
@@ -9,6 +10,7 @@
 #include "core/app/layout_records.h"
 
 class QMainWindow;
+class QMenu;
 class QToolBar;
 
 namespace kronlet {
@@ -26,6 +28,10 @@ class MainToolBar {
 
   // Replaces the buttons; unknown commands are left out and the clock always keeps its slot.
   void Rebuild(const std::vector<ToolbarButtonRecord>& buttons);
+  // The customisation dialog; OK rebuilds the bar with the buttons arranged there.
+  void Customize();
+  // The default buttons.
+  void Reset();
   // Writes the buttons into the settings file; false when it could not be written.
   [[nodiscard]] bool Store() const;
 
@@ -34,9 +40,11 @@ class MainToolBar {
   void SetClockText(const QString& text);
 
  private:
+  QMainWindow& frame_;
   CommandActions& actions_;
   const SettingsStore& store_;
   QToolBar* bar_;
+  QMenu* menu_;  // the toolbar's pop-up menu, owned by the main window
   std::vector<ToolbarButtonRecord> buttons_;
   QPointer<CStaticEx> clock_;
   QString clockText_;

@@ -76,7 +76,7 @@ TEST_F(CommandRoutingTest, EveryReachableCommandHasAnOwner) {
 // Commands whose feature this version lacks never show as usable.
 TEST_F(CommandRoutingTest, CommandsOfMissingFeaturesAreDisabled) {
   Frame().OnCommand(CommandId::New);
-  for (CommandId command : {CommandId::CustomizeToolbar, CommandId::MouseMeasure}) {
+  for (CommandId command : {CommandId::MouseMeasure}) {
     ASSERT_NE(Frame().Router().Find(command), nullptr) << command;
     EXPECT_FALSE(Frame().IsCommandEnabled(command)) << command;
   }
