@@ -73,13 +73,15 @@ std::vector<ToolbarButtonRecord> DefaultToolbarButtons() {
 std::vector<ToolbarButtonRecord> ToolbarFromStore(const std::vector<ToolbarButtonRecord>& stored) {
   if (stored.empty()) return DefaultToolbarButtons();
   std::vector<ToolbarButtonRecord> buttons;
-  bool hasClock = false;
+  const auto placed = [&buttons](int command) {
+    return std::any_of(buttons.begin(), buttons.end(), [command](const auto& b) { return b.command == command; });
+  };
   for (const ToolbarButtonRecord& button : stored) {
-    if (button.command != 0 && FindToolbarButton(button.command) == nullptr) continue;
-    hasClock = hasClock || button.command == kToolbarClockCommand;
+    // A button appears once (the bar has one clock and one action per command); separators repeat.
+    if (button.command != 0 && (FindToolbarButton(button.command) == nullptr || placed(button.command))) continue;
     buttons.push_back(ToolbarButtonOf(button.command));
   }
-  if (!hasClock) buttons.insert(buttons.begin(), ToolbarButtonOf(kToolbarClockCommand));
+  if (!placed(kToolbarClockCommand)) buttons.insert(buttons.begin(), ToolbarButtonOf(kToolbarClockCommand));
   return buttons;
 }
 

@@ -39,6 +39,16 @@ TEST(ToolbarButtons, StoredToolbar) {
   EXPECT_EQ(restored[0].command, kToolbarClockCommand);
   EXPECT_EQ(restored[1].command, CommandNumber(CommandId::Stop));
   EXPECT_EQ(restored[1].image, 25) << "the image comes from the button table, not the file";
+
+  ToolbarButtonRecord clock;
+  clock.command = kToolbarClockCommand;
+  const ToolbarButtonRecord separator;
+  std::vector<int> commands;
+  for (const auto& button : ToolbarFromStore({stop, clock, separator, stop, clock, separator})) {
+    commands.push_back(button.command);
+  }
+  EXPECT_EQ(commands, (std::vector<int>{CommandNumber(CommandId::Stop), kToolbarClockCommand, 0, 0}))
+      << "a repeated button or clock in an edited file is placed once; separators stay";
 }
 
 }  // namespace
