@@ -24,7 +24,9 @@ TEST(ToolbarButtons, EveryOfferedButtonIsACommandWithALabel) {
   EXPECT_EQ(AvailableToolbarButtons().size(), 45u);
   for (const ToolbarButtonInfo& button : AvailableToolbarButtons()) {
     EXPECT_FALSE(ToolbarLabel(button.label).empty()) << button.command;
-    if (button.command != kToolbarClockCommand) EXPECT_NE(FindCommandNumber(button.command), nullptr) << button.command;
+    if (button.command != kToolbarClockCommand) {
+      EXPECT_NE(FindCommandNumber(button.command), nullptr) << button.command;
+    }
   }
 }
 
