@@ -26,6 +26,7 @@
 #include "platform/tick_source.h"
 #include "platform/wall_clock.h"
 #include "widgets/app/command_actions.h"
+#include "widgets/app/event_measure_commands.h"
 #include "widgets/app/global_hotkeys.h"
 #include "widgets/app/main_draw_wnd.h"
 #include "widgets/app/main_tool_bar.h"
@@ -117,6 +118,7 @@ CMainFrame::CMainFrame(AppSettings& settings, const SettingsStore& store, QWidge
   hotkeys_ = new GlobalHotkeys(this);
   connect(hotkeys_, &GlobalHotkeys::Pressed, this, &CMainFrame::OnHotkey);
   hotkeys_->Apply(settings_.hotKey);
+  new EventMeasureCommands(*this, commands_);
   // The measurement windows' own buttons name the keys as the main toolbar does.
   connect(actions_.get(), &CommandActions::ShortcutNamesChanged, this, [this] {
     for (CChildFrameBase* child : MeasurementWindowsInVisitOrder()) {

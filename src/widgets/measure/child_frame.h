@@ -110,6 +110,8 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   // False when the watching could not start; the window stays off then.
   bool BeginEventMeasurement(IEventHook& hook, EventTargets targets);
   bool EventMeasuring() const { return eventHook_ != nullptr; }
+  // Ends event measurement without stopping the run.
+  void CancelEventMeasurement() { EndEventMeasurement(); }
   // A report of the companion library. Reports of a watching that has ended (queued before its
   // end, or of another session) are ignored.
   void OnEventReport(EventReport report, TargetWindow window, long session);
