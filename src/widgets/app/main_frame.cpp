@@ -704,7 +704,8 @@ void CMainFrame::FromTray() { tray_->Leave(); }
 
 void CMainFrame::BringToFront() {
   if (tray_->InTray()) return;  // a window sitting in the tray stays hidden
-  if (isMinimized()) showNormal();
+  // Restored to the state it had before it was minimised: maximised stays maximised.
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
   activateWindow();
