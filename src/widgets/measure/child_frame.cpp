@@ -239,6 +239,25 @@ void CChildFrame2::StartFromSelectedRow() {
   engine_->StartRunFromRow(row);
 }
 
+void CChildFrame2::SetDisplaysVisible(bool visible) {
+  displaysVisible_ = visible;
+  UpdateLiveDisplays();
+}
+
+void CChildFrame2::AddTimesViewer(IDisplayTimesListener* viewer) {
+  engine_->AddDisplayListener(viewer);
+  ++timesViewers_;
+  UpdateLiveDisplays();
+}
+
+void CChildFrame2::RemoveTimesViewer(IDisplayTimesListener* viewer) {
+  engine_->RemoveDisplayListener(viewer);
+  --timesViewers_;
+  UpdateLiveDisplays();
+}
+
+void CChildFrame2::UpdateLiveDisplays() { engine_->SetLiveDisplaysWanted(displaysVisible_ || timesViewers_ > 0); }
+
 void CChildFrame2::StartShared(const SharedInstant& at) { engine_->StartRunShared(StartKind::AllWindows, at); }
 void CChildFrame2::LapShared(const SharedInstant& at) { engine_->LapShared(at); }
 void CChildFrame2::SuspendShared(const SharedInstant& at) { engine_->SuspendShared(at); }
