@@ -162,7 +162,7 @@ void CChildFrame2::RegisterCommands() {
       CommandId::PrintAllHistory,
       [this] { PrintHistory(*view_, bar_->HistoryBox()->History(), title_, settings_, this); }, hasHistory);
   // Features of a later version: their items stay in the menus and on the bar, disabled.
-  for (CommandId id : {CommandId::EventMeasure, CommandId::EventMeasureCancel, CommandId::MiniDisplay}) {
+  for (CommandId id : {CommandId::EventMeasure, CommandId::EventMeasureCancel}) {
     commands_.AddUnavailable(id);
   }
 }
