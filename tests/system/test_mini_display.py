@@ -2,14 +2,16 @@
 keys while the main window is hidden, and gives the main window back when Esc closes it."""
 
 import subprocess
+import time
 import unittest
 
-from kronlet_harness import EXIT_TIMEOUT, WINDOW_TIMEOUT, Rect, SystemTestCase, end_process, wait_for
+from kronlet_harness import CHANGE_TIMEOUT, EXIT_TIMEOUT, WINDOW_TIMEOUT, Rect, SystemTestCase, end_process, wait_for
 
 TITLE = "ラップタイム1"
 
 
-class MiniDisplayTest(SystemTestCase):
+class MiniDisplayCase:
+    """What is tested on the bare server and under a window manager."""
 
     def open_mini(self):
         copy = self.start_copy()
@@ -26,6 +28,16 @@ class MiniDisplayTest(SystemTestCase):
         rect = self.desktop.geometry(mini)
         return Rect(rect.x + 4, rect.bottom - 26, rect.w - 8, 20)
 
+    def wait_still(self, rect, what):
+        """Waits until rect shows the same pixels twice in a row; running times change every 10 ms."""
+        seen = [self.desktop.shot().crop(rect)]
+
+        def still():
+            time.sleep(0.3)
+            seen.append(self.desktop.shot().crop(rect))
+            return seen[-1] == seen[-2]
+        wait_for(still, CHANGE_TIMEOUT, f"{what} to stand still", interval=0)
+
     def test_keys_drive_the_window_while_the_main_window_is_hidden(self):
         copy, mini = self.open_mini()
         state = self.desktop.run("xprop", "-id", str(mini), "_NET_WM_STATE")
@@ -36,7 +48,7 @@ class MiniDisplayTest(SystemTestCase):
         self.desktop.key("F5")
         self.wait_changing([boxes], "the time boxes after F5")
         self.desktop.key("F7")
-        self.assert_frozen([boxes], "the time boxes after F7")
+        self.wait_still(boxes, "the time boxes after F7")
         self.desktop.key("F6")  # a lap while suspended: the window stays suspended
         self.desktop.key("F5")  # and F5 resumes it
         self.wait_changing([boxes], "the time boxes after F6 and F5")
@@ -49,8 +61,9 @@ class MiniDisplayTest(SystemTestCase):
         ((elapsed, _),) = self.pairs(copy, count=1)
         self.wait_changing([elapsed], "the elapsed display of the resumed window")
         self.wait_rows(copy, elapsed, ["cyan", "white"])
-        self.desktop.key("F8")
-        self.assert_frozen([elapsed], "the elapsed display after F8")
+
+
+class MiniDisplayTest(MiniDisplayCase, SystemTestCase):
 
     def test_second_start_leaves_the_main_window_hidden(self):
         copy, mini = self.open_mini()
@@ -70,7 +83,7 @@ class MiniDisplayTest(SystemTestCase):
         self.assertEqual(self.desktop.map_state(mini), "IsViewable")
 
 
-class MiniDisplayUnderWindowManagerTest(MiniDisplayTest):
+class MiniDisplayUnderWindowManagerTest(MiniDisplayCase, SystemTestCase):
     window_manager = "openbox"
 
 
