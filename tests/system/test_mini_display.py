@@ -65,7 +65,7 @@ class MiniDisplayCase:
 
 class MiniDisplayTest(MiniDisplayCase, SystemTestCase):
 
-    def test_second_start_leaves_the_main_window_hidden(self):
+    def test_second_start_leaves_the_main_window_hidden_and_the_end_closes_it(self):
         copy, mini = self.open_mini()
         second = copy.launch()
         self.addCleanup(end_process, second)
@@ -81,6 +81,10 @@ class MiniDisplayTest(MiniDisplayCase, SystemTestCase):
         self.wait_changing([self.time_boxes(mini)], "the time boxes after the second start")
         self.assertEqual(self.desktop.map_state(copy.main), "IsUnMapped")
         self.assertEqual(self.desktop.map_state(mini), "IsViewable")
+
+        # Ended from outside, the program closes the mini display with its windows and ends.
+        copy.proc.terminate()
+        self.assertEqual(copy.wait_exit(), 0)
 
 
 class MiniDisplayUnderWindowManagerTest(MiniDisplayCase, SystemTestCase):

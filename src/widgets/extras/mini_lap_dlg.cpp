@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/app/keys.h"
 #include "core/app/texts.h"
 #include "core/measure/time_values.h"
 #include "core/measure/window_rules.h"
@@ -129,6 +130,7 @@ CMiniLapDlg::CMiniLapDlg(CChildFrame2& window, const AppSettings& settings, QWid
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     const MiniButton& button = kMiniButtons[i];
     auto* action = new QAction(MeasureButtonIcon(button.image), ToQString(LoadText(button.text)), this);
+    action->setToolTip(ToQString(ToolTipWithShortcut(button.command, settings.shortcutKey)));
     connect(action, &QAction::triggered, this, [this, command = button.command] { RunButton(command); });
     buttons_[i] = action;
     auto* toolButton = new QToolButton(this);
@@ -243,10 +245,8 @@ void CMiniLapDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CMiniLapDlg::closeEvent(QCloseEvent* event) {
-  const QRect frame = frameGeometry();
   event->accept();
-  hide();
-  Q_EMIT Closed(frame);
+  Q_EMIT Closed(frameGeometry());
 }
 
 MiniDisplayHost::MiniDisplayHost(QWidget& mainWindow, const AppSettings& settings)
@@ -291,6 +291,9 @@ bool MiniDisplayHost::Raise() {
 void MiniDisplayHost::CloseForExit() {
   if (!dialog_) return;
   exiting_ = true;
+  // The main window, hidden since the mini display opened, does not count as the last window
+  // closed: the mini display is it now, so that the program ends.
+  dialog_->setAttribute(Qt::WA_QuitOnClose, true);
   dialog_->close();
 }
 
