@@ -204,8 +204,8 @@ void CMiniLapDlg::CreateShortcuts(const AppSettings& settings) {
 
 void CMiniLapDlg::OnStartSuspendKey(std::int32_t pressed) {
   if (!window_) return;
-  switch (DecideStartSuspendKey(pressed, settings_.shortcutKey.start, settings_.shortcutKey.suspend,
-                                window_->State())) {
+  switch (
+      DecideStartSuspendKey(pressed, settings_.shortcutKey.start, settings_.shortcutKey.suspend, window_->State())) {
     case KeyAction::Start: RunButton(CommandId::Start); break;
     case KeyAction::Suspend: RunButton(CommandId::Suspend); break;
     case KeyAction::None: break;
