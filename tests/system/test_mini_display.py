@@ -13,9 +13,11 @@ TITLE = "ラップタイム1"
 class MiniDisplayCase:
     """What is tested on the bare server and under a window manager."""
 
-    def open_mini(self):
+    def open_mini(self, main_at=None):
         copy = self.start_copy()
         copy.wait_title(f"Kronlet - {TITLE}")
+        if main_at is not None:
+            self.desktop.xdotool("windowmove", "--sync", str(copy.main), *map(str, main_at))
         # 表示(V): グラフ表示 is highlighted, the two graph refreshes are greyed, ミニ表示 comes next.
         copy.menu("alt+v", "Down", "Return")
         mini = wait_for(lambda: copy.window_named(TITLE), WINDOW_TIMEOUT, "the mini display")
@@ -39,7 +41,8 @@ class MiniDisplayCase:
         wait_for(still, CHANGE_TIMEOUT, f"{what} to stand still", interval=0)
 
     def test_keys_drive_the_window_while_the_main_window_is_hidden(self):
-        copy, mini = self.open_mini()
+        copy, mini = self.open_mini(main_at=(130, 70))
+        main_place = wait_for(lambda: self.desktop.geometry(copy.main), WINDOW_TIMEOUT, "the main window's place")
         state = self.desktop.run("xprop", "-id", str(mini), "_NET_WM_STATE")
         self.assertIn("_NET_WM_STATE_ABOVE", state)
         boxes = self.time_boxes(mini)
@@ -57,6 +60,9 @@ class MiniDisplayCase:
         wait_for(lambda: self.desktop.map_state(copy.main) == "IsViewable", WINDOW_TIMEOUT,
                  "the main window to come back")
         self.assertNotEqual(self.desktop.map_state(mini), "IsViewable", "the mini display stayed")
+        # A window manager places a window mapped again like a new one unless it is told its place.
+        wait_for(lambda: self.desktop.geometry(copy.main) == main_place, CHANGE_TIMEOUT,
+                 lambda: f"the main window back at {main_place}, not at {self.desktop.geometry(copy.main)}")
         copy.focus()
         ((elapsed, _),) = self.pairs(copy, count=1)
         self.wait_changing([elapsed], "the elapsed display of the resumed window")

@@ -273,7 +273,7 @@ CMiniLapDlg* MiniDisplayHost::Open(CChildFrame2& window) {
   const QPoint wanted =
       position_ ? *position_ : mainWindow_.geometry().center() - QPoint(size.width() / 2, size.height() / 2);
   dialog->move(PlaceOnScreens(wanted, size, screens));
-  mainWindow_.hide();
+  hiddenMain_.Hide(mainWindow_);
   dialog->show();
   dialog->raise();
   dialog->activateWindow();
@@ -303,9 +303,7 @@ void MiniDisplayHost::OnClosed(const QRect& frame) {
   dialog_ = nullptr;
   if (exiting_) return;
   // Back as it was (maximised stays maximised), in front of the other windows.
-  mainWindow_.show();
-  mainWindow_.raise();
-  mainWindow_.activateWindow();
+  hiddenMain_.ShowAgain(mainWindow_);
 }
 
 }  // namespace kronlet

@@ -14,6 +14,7 @@
 #include "core/app/app_settings.h"
 #include "core/app/commands.h"
 #include "core/measure/engine.h"
+#include "widgets/common/hidden_window.h"
 #include "widgets/measure/child_frame.h"
 
 class QAction;
@@ -121,6 +122,7 @@ class MiniDisplayHost final : public QObject {
   void OnClosed(const QRect& frame);
 
   QWidget& mainWindow_;
+  HiddenWindow hiddenMain_;
   const AppSettings& settings_;
   QPointer<CMiniLapDlg> dialog_;
   std::optional<QPoint> position_;
