@@ -1,0 +1,77 @@
+"""Mouse measurement: the whole mouse drives the measurement windows. A left click anywhere starts and
+stops, right clicks lap (a fast right double click takes two laps, or one with MOUSE/RDOUBLE=1), digits
+choose the window, and after Esc the clicks reach other programs again."""
+
+import os
+import subprocess
+import unittest
+
+from kronlet_harness import WINDOW_TIMEOUT, SystemTestCase, end_process, wait_for
+
+AUTO_SAVE_SWITCH_OFFSET = (-48, 63)
+PANEL = "マウス計測"
+NOWHERE = (1000, 700)  # a point of the screen outside every window
+
+
+def read_csv_rows(path):
+    with open(path, "rb") as f:
+        return [line.split(",") for line in f.read().decode("cp932").split("\r\n")[:-1]]
+
+
+class MouseMeasureTest(SystemTestCase):
+
+    def start_with_auto_save(self, rdouble):
+        folder = os.path.join(self.tmp, f"results-{rdouble}")
+        os.makedirs(folder)
+        copy = self.start_copy(f"[MOUSE]\nRDOUBLE={rdouble}\n")
+        copy.wait_title("Kronlet - ラップタイム1")
+        ((elapsed, _),) = self.pairs(copy, count=1)
+        self.desktop.click(elapsed.x + AUTO_SAVE_SWITCH_OFFSET[0], elapsed.y + AUTO_SAVE_SWITCH_OFFSET[1])
+        copy.answer_dialog("フォルダを選択して下さい", folder)
+        return copy, elapsed, folder
+
+    def start_mode(self, copy):
+        copy.menu("alt+t", "r")  # ツール(T) → マウス計測(R)
+        return wait_for(lambda: copy.window_named(PANEL), WINDOW_TIMEOUT, "the mouse measurement panel")
+
+    def click_nowhere(self, button, repeat=1):
+        self.desktop.xdotool("click", "--repeat", str(repeat), "--delay", "40", str(button))
+
+    def run_with_double_right_click(self, rdouble):
+        copy, elapsed, folder = self.start_with_auto_save(rdouble)
+        self.start_mode(copy)
+        self.desktop.move_pointer(*NOWHERE)
+        self.click_nowhere(1)
+        self.wait_changing([elapsed], "the elapsed display after a left click")
+        self.click_nowhere(3, repeat=2)
+        self.click_nowhere(1)
+        saved = os.path.join(folder, "ラップタイム1-1.csv")
+        wait_for(lambda: os.path.exists(saved), WINDOW_TIMEOUT, f"the file {saved}")
+        return copy, read_csv_rows(saved)
+
+    def test_a_fast_double_right_click_takes_two_laps_and_esc_gives_the_mouse_back(self):
+        copy, rows = self.run_with_double_right_click(0)
+        self.assertEqual([r[0] for r in rows], ["ラップ1", "ラップ2", "ラップ3"])
+
+        self.desktop.key("Escape")
+        wait_for(lambda: copy.window_named(PANEL) is None, WINDOW_TIMEOUT, "the panel to close")
+        # A click now reaches another program: xmessage ends when its button is pressed.
+        proc = subprocess.Popen(["xmessage", "-geometry", "+20+600", "-buttons", "ok:0", "press"],
+                                env=self.desktop.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(end_process, proc)
+        wid = wait_for(lambda: self.desktop.visible_windows("xmessage", pid=proc.pid), WINDOW_TIMEOUT,
+                       "the xmessage window")[0]
+        # The button sits at the bottom left of the xmessage window.
+        g = self.desktop.geometry(wid)
+        self.desktop.click(g.x + 12, g.bottom - 10)
+        self.assertEqual(proc.wait(WINDOW_TIMEOUT), 0, "xmessage did not get the click")
+
+    def test_with_rdouble_a_double_right_click_takes_one_lap(self):
+        copy, rows = self.run_with_double_right_click(1)
+        self.assertEqual([r[0] for r in rows], ["ラップ1", "ラップ2"])
+        self.desktop.key("Escape")
+        wait_for(lambda: copy.window_named(PANEL) is None, WINDOW_TIMEOUT, "the panel to close")
+
+
+if __name__ == "__main__":
+    unittest.main()
