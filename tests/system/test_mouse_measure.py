@@ -72,6 +72,46 @@ class MouseMeasureTest(SystemTestCase):
         self.desktop.key("Escape")
         wait_for(lambda: copy.window_named(PANEL) is None, WINDOW_TIMEOUT, "the panel to close")
 
+    def test_digits_choose_the_window_the_clicks_drive(self):
+        folder = os.path.join(self.tmp, "results-digits")
+        os.makedirs(folder)
+        copy = self.start_copy()
+        copy.wait_title("Kronlet - ラップタイム1")
+        self.desktop.key("ctrl+n")
+        copy.wait_title("Kronlet - ラップタイム2")
+        copy.menu("alt+w", "h")  # ウィンドウ(W) → 上下に並べて表示(H)
+        pairs = self.pairs(copy, 2, accept=lambda found: len({p[0].x for p in found}) == 1)
+        for elapsed, _ in pairs:
+            self.desktop.click(elapsed.x + AUTO_SAVE_SWITCH_OFFSET[0], elapsed.y + AUTO_SAVE_SWITCH_OFFSET[1])
+            copy.answer_dialog("フォルダを選択して下さい", folder)
+
+        self.start_mode(copy)
+        self.desktop.move_pointer(*NOWHERE)
+        # Key 1 is the first title in order: ラップタイム1. Two laps there, one run in the second.
+        self.desktop.key("1")
+        self.click_nowhere(1)
+        self.click_nowhere(3)
+        self.click_nowhere(3)
+        self.click_nowhere(1)
+        first = os.path.join(folder, "ラップタイム1-1.csv")
+        wait_for(lambda: os.path.exists(first), WINDOW_TIMEOUT, f"the file {first}")
+        self.desktop.key("2")
+        self.click_nowhere(1)
+        self.click_nowhere(1)
+        second = os.path.join(folder, "ラップタイム2-1.csv")
+        wait_for(lambda: os.path.exists(second), WINDOW_TIMEOUT, f"the file {second}")
+        # Key 3 is past the list: the second window stays chosen and runs again.
+        self.desktop.key("3")
+        self.click_nowhere(1)
+        self.click_nowhere(1)
+        wait_for(lambda: len(os.listdir(folder)) == 3, WINDOW_TIMEOUT, "a third result file")
+        self.desktop.key("Escape")
+        wait_for(lambda: copy.window_named(PANEL) is None, WINDOW_TIMEOUT, "the panel to close")
+
+        self.assertEqual([r[0] for r in read_csv_rows(first)], ["ラップ1", "ラップ2", "ラップ3"])
+        self.assertEqual([r[0] for r in read_csv_rows(second)], ["ラップ1"])
+        self.assertEqual(sorted(os.listdir(folder)), ["ラップタイム1-1.csv", "ラップタイム2-1.csv", "ラップタイム2-2.csv"])
+
 
 if __name__ == "__main__":
     unittest.main()
