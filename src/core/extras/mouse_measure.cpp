@@ -185,4 +185,23 @@ void MouseMeasureMode::End() {
   grab_.Release();
 }
 
+std::pair<int, int> LapDisplayRows(int rowCount, bool measuring, int current) {
+  if (measuring) return current > 0 ? std::pair(current - 1, current - 2) : std::pair(0, -1);
+  return {rowCount - 1, rowCount - 2};
+}
+
+std::optional<int> FitFontSize(int areaWidth, int areaHeight,
+                               const std::function<std::pair<int, int>(int size)>& measure) {
+  constexpr int kStep = 10;
+  constexpr int kLargest = 10000;  // far beyond any screen; ends the search for a measure that never grows
+  if (areaWidth <= 0 || areaHeight <= 0) return std::nullopt;
+  int size = kStep;
+  for (; size <= kLargest; size += kStep) {
+    const auto [w, h] = measure(size);
+    if (w >= areaWidth || h >= areaHeight) break;
+  }
+  if (size == kStep) return std::nullopt;
+  return size - kStep;
+}
+
 }  // namespace kronlet

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/commands.h"
@@ -144,5 +145,15 @@ class MouseMeasureMode {
   IInputGrab& grab_;
   std::optional<MouseMeasureRules> rules_;
 };
+
+// The full-screen lap display: the two lap rows it shows of the chosen window. While the window
+// measures, with `current` the row the running lap fills: the two rows before it (row 0 and none at
+// the first lap); otherwise the last two rows. -1 stands for no row.
+std::pair<int, int> LapDisplayRows(int rowCount, bool measuring, int current);
+
+// The largest font size, in steps of 10 from 10, at which `measure(size)` (the width and height of
+// the sample text) is smaller than the area both ways. Nothing when the area is empty or even the
+// smallest size does not fit: then nothing is drawn there.
+std::optional<int> FitFontSize(int areaWidth, int areaHeight, const std::function<std::pair<int, int>(int size)>& measure);
 
 }  // namespace kronlet

@@ -267,5 +267,51 @@ TEST(MouseMeasureModeLife, StartsOnlyWithTheGrabAndReleasesItOnce) {
   EXPECT_EQ(grab.releases, 2);
 }
 
+TEST(MouseLapDisplay, RowsShown) {
+  struct Case {
+    int rowCount;
+    bool measuring;
+    int current;
+    std::pair<int, int> rows;
+  };
+  const Case cases[] = {
+      {1, true, 0, {0, -1}},   // the first lap runs: its own row and none
+      {4, true, 3, {2, 1}},    // the two laps finished last
+      {2, true, 1, {0, -1}},
+      {5, false, 0, {4, 3}},   // stopped: the last two rows
+      {1, false, 0, {0, -1}},
+      {0, false, 0, {-1, -2}},  // an empty list: no row at all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rowCount << " rows, current " << c.current);
+    EXPECT_EQ(LapDisplayRows(c.rowCount, c.measuring, c.current), c.rows);
+  }
+}
+
+TEST(MouseLapDisplay, FontFitsTheBandAndNeverShrinksToNothing) {
+  // A sample 14 characters wide, each 0.6 of the size, and 1.2 of the size high.
+  const auto measure = [](int size) { return std::pair(size * 14 * 6 / 10, size * 12 / 10); };
+  struct Case {
+    int w, h;
+    std::optional<int> size;
+  };
+  const Case cases[] = {
+      {1280, 200, 150},        // width 1260 at 150 fits, 1344 at 160 does not
+      {1280, 60, 40},          // height 60 at 50 does not fit
+      {2000, 49, 40},          // 48 high at 40 fits, 60 at 50 does not
+      {100, 100, 10},          // 10 (84 x 12) fits, 20 (168 wide) does not
+      {80, 100, std::nullopt},   // 10 is already too wide: nothing is drawn
+      {0, 100, std::nullopt},
+      {1280, 0, std::nullopt},
+      {-5, -5, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    EXPECT_EQ(FitFontSize(c.w, c.h, measure), c.size);
+  }
+  // A measure that never grows stops at a bound all the same.
+  EXPECT_TRUE(FitFontSize(100, 100, [](int) { return std::pair(1, 1); }).has_value());
+}
+
 }  // namespace
 }  // namespace kronlet
