@@ -6,7 +6,7 @@ import os
 import subprocess
 import unittest
 
-from kronlet_harness import WINDOW_TIMEOUT, SystemTestCase, end_process, wait_for
+from kronlet_harness import WINDOW_TIMEOUT, Rect, SystemTestCase, end_process, is_dark, wait_for
 
 AUTO_SAVE_SWITCH_OFFSET = (-48, 63)
 PANEL = "マウス計測"
@@ -111,6 +111,26 @@ class MouseMeasureTest(SystemTestCase):
         self.assertEqual([r[0] for r in read_csv_rows(first)], ["ラップ1", "ラップ2", "ラップ3"])
         self.assertEqual([r[0] for r in read_csv_rows(second)], ["ラップ1"])
         self.assertEqual(sorted(os.listdir(folder)), ["ラップタイム1-1.csv", "ラップタイム2-1.csv", "ラップタイム2-2.csv"])
+
+    def test_the_full_screen_display_is_yellow_while_measuring_and_shows_the_laps(self):
+        copy = self.start_copy("[MOUSE]\nWHOLEDISPLAY=1\n")
+        copy.wait_title("Kronlet - ラップタイム1")
+        self.start_mode(copy)
+        self.desktop.move_pointer(*NOWHERE)
+        probe = (20, 20)  # the top left corner of the label band
+        white, yellow = (255, 255, 255), (255, 255, 175)
+        wait_for(lambda: self.desktop.shot().pixel(*probe)[:3] == white, WINDOW_TIMEOUT, "the white display")
+        self.click_nowhere(1)
+        wait_for(lambda: self.desktop.shot().pixel(*probe)[:3] == yellow, WINDOW_TIMEOUT, "the display to turn yellow")
+        self.click_nowhere(3)
+        # The time band (second quarter of the screen) shows dark type once a lap is taken.
+        band = Rect(0, 1024 // 4, 900, 1024 // 4)
+        wait_for(lambda: self.desktop.shot().count(band, is_dark) > 500, WINDOW_TIMEOUT, "the lap time in large type")
+        self.desktop.shot("full_screen_display")
+        self.click_nowhere(1)
+        wait_for(lambda: self.desktop.shot().pixel(*probe)[:3] == white, WINDOW_TIMEOUT, "the display to turn white")
+        self.desktop.key("Escape")
+        wait_for(lambda: copy.window_named(PANEL) is None, WINDOW_TIMEOUT, "the panel to close")
 
 
 if __name__ == "__main__":

@@ -3,9 +3,11 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStyleHints>
 
 #include "widgets/common/qt_text.h"
+#include "core/measure/lap_record.h"
 #include "widgets/extras/race_dlg.h"
 #include "widgets/measure/child_frame.h"
 
@@ -31,6 +33,19 @@ const QString kCaption = QStringLiteral("マウス計測");
 
 }  // namespace
 
+// Passes every finished change of the bound window's rows on to the display.
+class CMouseMeasure::RecordWatch final : public LapRecordObserver {
+ public:
+  explicit RecordWatch(CMouseMeasure& owner) : owner_(owner) {}
+  void OnRowsInserted(int, int) override { owner_.RefreshDisplay(); }
+  void OnRowsRemoved(int, int) override { owner_.RefreshDisplay(); }
+  void OnReset() override { owner_.RefreshDisplay(); }
+  void OnRowsChanged(int, int) override { owner_.RefreshDisplay(); }
+
+ private:
+  CMouseMeasure& owner_;
+};
+
 bool CMouseMeasure::Supported(QString* whyNot) {
 #ifdef KRONLET_HAVE_X11
   if (QGuiApplication::platformName() == QStringLiteral("xcb")) return true;
@@ -54,12 +69,13 @@ CMouseMeasure::CMouseMeasure(QMdiArea& area, const AppSettings& settings, Window
   grab_ = std::make_unique<NoGrab>();
 #endif
   mode_ = std::make_unique<MouseMeasureMode>(*this, *grab_);
+  watch_ = std::make_unique<RecordWatch>(*this);
   connect(&area_, &QMdiArea::subWindowActivated, this, &CMouseMeasure::OnActivated);
 }
 
 CMouseMeasure::~CMouseMeasure() {
   mode_->End();
-  delete panel_;
+  Finish();
 }
 
 std::optional<RunStateKind> CMouseMeasure::State(WindowId id) const {
@@ -91,6 +107,14 @@ void CMouseMeasure::Start() {
   panel_ = new CRaceDlg(qobject_cast<QWidget*>(parent()));
   Refill();
   panel_->show();
+  if (settings_.mouse.wholeDisplay != 0) {
+    display_ = new CRaceLapWnd(panel_->frameGeometry(), qobject_cast<QWidget*>(parent()));
+    // The whole work area also where no window manager maximizes windows.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) display_->setGeometry(screen->availableGeometry());
+    display_->showMaximized();
+    panel_->raise();
+    Bind(Find(mode_->Rules().Active()));
+  }
 }
 
 void CMouseMeasure::Refill() {
@@ -111,7 +135,10 @@ void CMouseMeasure::Apply(const MouseDecision& decision) {
   }
   if (decision.listChanged) Refill();
   if (decision.activate) {
-    if (CChildFrame2* window = Find(decision.target)) area_.setActiveSubWindow(window);
+    if (CChildFrame2* window = Find(decision.target)) {
+      area_.setActiveSubWindow(window);
+      Bind(window);
+    }
     if (panel_) panel_->Select(mode_->Rules().SelectedRow().value_or(-1));
   }
   if (decision.command) {
@@ -120,14 +147,44 @@ void CMouseMeasure::Apply(const MouseDecision& decision) {
 }
 
 void CMouseMeasure::Finish() {
-  if (panel_) panel_->deleteLater();
-  panel_.clear();
+  Bind(nullptr);
+  delete display_;
+  delete panel_;
+}
+
+void CMouseMeasure::Bind(CChildFrame2* window) {
+  if (!display_) window = nullptr;
+  if (window == bound_) return;
+  if (bound_) bound_->Record().RemoveObserver(watch_.get());
+  for (const QMetaObject::Connection& c : boundConnections_) disconnect(c);
+  boundConnections_.clear();
+  bound_ = window;
+  if (window == nullptr) return;
+  window->Record().AddObserver(watch_.get());
+  boundConnections_.push_back(connect(window, &CChildFrameBase::RunStateShown, this, &CMouseMeasure::RefreshDisplay));
+  // A closing window's rows go with it: the display lets go of them first.
+  boundConnections_.push_back(connect(window, &CMdiChild::Closing, this, [this] { Bind(nullptr); }));
+  RefreshDisplay();
+}
+
+void CMouseMeasure::RefreshDisplay() {
+  if (!display_ || !bound_) return;
+  const CLapRecord& record = bound_->Record();
+  const bool measuring = bound_->State() != RunStateKind::Idle;
+  const auto [first, second] = LapDisplayRows(record.RowCount(), measuring, record.runState().current);
+  const auto text = [&record](int row, int column) {
+    return row >= 0 && row < record.RowCount() ? ToQString(record.Row(row).texts[static_cast<std::size_t>(column)])
+                                               : QString();
+  };
+  constexpr int kName = 0, kLap = 4;
+  display_->SetLaps(measuring, text(first, kName), text(first, kLap), text(second, kName), text(second, kLap));
 }
 
 void CMouseMeasure::OnActivated(QMdiSubWindow* window) {
   if (!mode_->Active()) return;
   auto* measurement = qobject_cast<CChildFrame2*>(window);
   mode_->Rules().SetActive(measurement != nullptr ? measurement->Id() : 0);
+  if (mode_->Rules().SelectedRow()) Bind(measurement);
   if (panel_) panel_->Select(mode_->Rules().SelectedRow().value_or(-1));
 }
 

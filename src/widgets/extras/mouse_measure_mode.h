@@ -38,6 +38,8 @@ class CMouseMeasure final : public QObject, public IMouseWindows {
   bool Active() const { return mode_->Active(); }
   // Only while Active.
   CRaceDlg* Panel() const { return panel_; }
+  // Only while Active with MOUSE/WHOLEDISPLAY on.
+  CRaceLapWnd* Display() const { return display_; }
 
   std::optional<RunStateKind> State(WindowId id) const override;
 
@@ -47,6 +49,10 @@ class CMouseMeasure final : public QObject, public IMouseWindows {
   void Refill();
   void Finish();
   void OnActivated(QMdiSubWindow* window);
+  // The full-screen display follows the chosen window's rows and state.
+  void Bind(CChildFrame2* window);
+  void RefreshDisplay();
+  class RecordWatch;
 
   QMdiArea& area_;
   const AppSettings& settings_;
@@ -54,6 +60,10 @@ class CMouseMeasure final : public QObject, public IMouseWindows {
   std::unique_ptr<IInputGrab> grab_;
   std::unique_ptr<MouseMeasureMode> mode_;  // after the grab it uses
   QPointer<CRaceDlg> panel_;
+  QPointer<CRaceLapWnd> display_;
+  QPointer<CChildFrame2> bound_;
+  std::unique_ptr<RecordWatch> watch_;
+  std::vector<QMetaObject::Connection> boundConnections_;
 };
 
 }  // namespace kronlet

@@ -1,5 +1,8 @@
 #include "widgets/extras/race_dlg.h"
 
+#include "core/extras/mouse_measure.h"
+
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -99,6 +102,67 @@ void CRaceDlg::Select(int row) {
   }
   list_->selectRow(row);
   list_->scrollToItem(list_->item(row, 0));
+}
+
+namespace {
+
+QFont DisplayFont(int pointSize) {
+  QFont font(QStringLiteral("ＭＳ ゴシック"));
+  font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")});
+  font.setPointSize(pointSize);
+  return font;
+}
+
+std::optional<int> FitTo(const QRect& band, const QString& sample) {
+  return FitFontSize(band.width(), band.height(), [&sample](int size) {
+    const QSize box = QFontMetrics(DisplayFont(size)).size(Qt::TextSingleLine, sample);
+    return std::pair(box.width(), box.height());
+  });
+}
+
+}  // namespace
+
+CRaceLapWnd::CRaceLapWnd(const QRect& panel, QWidget* owner) : QWidget(owner, Qt::Window), panel_(panel) {
+  setWindowTitle(QStringLiteral(" "));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void CRaceLapWnd::SetLaps(bool running, const QString& label1, const QString& time1, const QString& label2,
+                          const QString& time2) {
+  running_ = running;
+  texts_[0] = label1;
+  texts_[1] = time1;
+  texts_[2] = label2;
+  texts_[3] = time2;
+  update();
+}
+
+void CRaceLapWnd::Layout() {
+  laidOutFor_ = size();
+  QRect area = rect();
+  // Keep clear of the panel at the top right.
+  const QRect panel(mapFromGlobal(panel_.topLeft()), panel_.size());
+  if (panel.left() < area.right() && panel.left() > area.left()) area.setRight(panel.left() - 1);
+  const int h = area.height() / 4;
+  for (int i = 0; i < 4; ++i) bands_[i] = QRect(area.left(), area.top() + i * h, area.width(), h);
+  labelSize_ = FitTo(bands_[0], QStringLiteral("12345678901234567890"));
+  timeSize_ = FitTo(bands_[1], QStringLiteral("0000:00:00.000"));
+}
+
+void CRaceLapWnd::paintEvent(QPaintEvent*) {
+  if (size() != laidOutFor_) Layout();
+  QPainter p(this);
+  p.fillRect(rect(), running_ ? QColor(255, 255, 175) : QColor(Qt::white));
+  p.setPen(Qt::black);
+  for (int i = 0; i < 4; ++i) {
+    const bool time = i % 2 == 1;
+    const std::optional<int> size = time ? timeSize_ : labelSize_;
+    if (!size || texts_[i].isEmpty()) continue;  // a band too small for any type stays empty
+    p.setFont(DisplayFont(*size));
+    p.drawText(bands_[i], Qt::TextSingleLine | Qt::AlignVCenter | (time ? Qt::AlignHCenter : Qt::AlignLeft), texts_[i]);
+  }
 }
 
 }  // namespace kronlet

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,31 @@ class CRaceDlg final : public QDialog {
   QTableWidget* list_;
   CRaceStatic* picture_;
   QTimer blink_;
+};
+
+// The full-screen lap display: the chosen window's latest two laps in four bands (name, time, name,
+// time), in type fitted to the bands, left of the panel; light yellow while the window measures.
+class CRaceLapWnd final : public QWidget {
+ public:
+  // `panel`: the panel's screen rectangle, which the bands keep clear of.
+  CRaceLapWnd(const QRect& panel, QWidget* owner);
+
+  void SetLaps(bool running, const QString& label1, const QString& time1, const QString& label2, const QString& time2);
+  bool Running() const { return running_; }
+  QString Text(int band) const { return texts_[band]; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void Layout();
+
+  QRect panel_;
+  bool running_ = false;
+  QString texts_[4];
+  QSize laidOutFor_;
+  QRect bands_[4];
+  std::optional<int> labelSize_, timeSize_;
 };
 
 }  // namespace kronlet
