@@ -6,8 +6,8 @@
 #include <QScreen>
 #include <QStyleHints>
 
-#include "widgets/common/qt_text.h"
 #include "core/measure/lap_record.h"
+#include "widgets/common/qt_text.h"
 #include "widgets/extras/race_dlg.h"
 #include "widgets/measure/child_frame.h"
 

@@ -1,7 +1,5 @@
 #include "widgets/extras/race_dlg.h"
 
-#include "core/extras/mouse_measure.h"
-
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -10,6 +8,8 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "core/extras/mouse_measure.h"
 
 namespace kronlet {
 
