@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
 #include "core/app/commands.h"
 #include "core/app/menus.h"
@@ -45,6 +46,7 @@
 #include "widgets/common/widget_fonts.h"
 #include "widgets/extras/graph_frame.h"
 #include "widgets/extras/mini_lap_dlg.h"
+#include "widgets/extras/mouse_measure_mode.h"
 #include "widgets/measure/child_frame.h"
 #include "widgets/results/csv_commands.h"
 #include "widgets/results/lap_clipboard.h"
@@ -56,9 +58,7 @@ namespace {
 
 // Commands whose features this version does not have yet: they keep their places in the menus
 // and toolbars, always disabled.
-constexpr CommandId kUnavailableCommands[] = {
-    CommandId::MouseMeasure,
-};
+constexpr std::array<CommandId, 0> kUnavailableCommands{};
 
 // The measurement windows as the all-window commands take them.
 std::vector<IMeasurement*> AsMeasurements(const std::vector<CChildFrameBase*>& windows) {
@@ -293,6 +293,14 @@ void CMainFrame::RegisterCommands() {
           return active != nullptr && active->IsCommandEnabled(command);
         });
   }
+  auto* mouse = new CMouseMeasure(*mdiArea_, settings_, [this] { return MeasurementFramesInVisitOrder(); }, this);
+  commands_.Add(
+      CommandId::MouseMeasure, [mouse] { mouse->Start(); },
+      [this] { return CMouseMeasure::Supported() && !MeasurementWindowsInVisitOrder().empty(); });
+  // Without an X11 display the command stays disabled; its tool tip says why.
+  connect(actions_.get(), &CommandActions::ShortcutNamesChanged, this, [this] {
+    if (QString whyNot; !CMouseMeasure::Supported(&whyNot)) actions_->Action(CommandId::MouseMeasure)->setToolTip(whyNot);
+  });
   tabBar_->RegisterCommands(commands_);
   for (CommandId id : kUnavailableCommands) commands_.AddUnavailable(id);
 }
