@@ -17,7 +17,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <array>
 
 #include "core/app/commands.h"
 #include "core/app/menus.h"
@@ -55,10 +54,6 @@
 namespace kronlet {
 
 namespace {
-
-// Commands whose features this version does not have yet: they keep their places in the menus
-// and toolbars, always disabled.
-constexpr std::array<CommandId, 0> kUnavailableCommands{};
 
 // The measurement windows as the all-window commands take them.
 std::vector<IMeasurement*> AsMeasurements(const std::vector<CChildFrameBase*>& windows) {
@@ -302,7 +297,6 @@ void CMainFrame::RegisterCommands() {
     if (QString whyNot; !CMouseMeasure::Supported(&whyNot)) actions_->Action(CommandId::MouseMeasure)->setToolTip(whyNot);
   });
   tabBar_->RegisterCommands(commands_);
-  for (CommandId id : kUnavailableCommands) commands_.AddUnavailable(id);
 }
 
 void CMainFrame::OpenOptions() {
