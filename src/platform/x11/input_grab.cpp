@@ -3,7 +3,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
-#include <system_error>
 
 #include "core/app/keys.h"
 
@@ -62,18 +61,11 @@ bool X11InputGrab::Take(std::string& whyNot) {
   lostReported_ = false;
   cursor_ = cursor;
   connection_ = std::move(connection);
-  thread_ = std::make_unique<X11EventThread>(
-      *connection_, [this](XEvent& event) { HandleEvent(event); }, [this] { ReportLost(); });
-  try {
-    // The press's instant is what the measurement records.
-    thread_->Start(true);
-  } catch (const std::system_error& e) {
-    whyNot = e.what();
-    thread_.reset();
-    connection_.reset();  // closing the connection releases its grabs
-    return false;
-  }
-  return true;
+  // Time-critical: the press's instant is what the measurement records.
+  thread_ = X11EventThread::Launch(
+      *connection_, [this](XEvent& event) { HandleEvent(event); }, [this] { ReportLost(); }, true, whyNot);
+  if (!thread_) connection_.reset();  // closing the connection releases its grabs
+  return thread_ != nullptr;
 }
 
 void X11InputGrab::Release() {
