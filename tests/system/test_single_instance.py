@@ -57,5 +57,31 @@ class SingleInstanceTest(SystemTestCase):
             time.sleep(0.1)
 
 
+class SecondStartUnderWindowManagerTest(SystemTestCase):
+    window_manager = "openbox"
+
+    def test_maximised_then_minimised_main_window_comes_back_maximised(self):
+        first = self.start_copy()
+        first.wait_title(TITLE)
+        normal = first.main_rect()
+        # A double click on the title bar above the window maximises it.
+        self.desktop.move_pointer(normal.x + normal.w // 2, normal.y - 8)
+        self.desktop.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        maximised = wait_for(lambda: (lambda r: r if r.w > normal.w and r.h > normal.h else None)(first.main_rect()),
+                             WINDOW_TIMEOUT, "the main window to be maximised")
+        self.desktop.xdotool("windowminimize", "--sync", str(first.main))
+        wait_for(lambda: self.desktop.map_state(first.main) == "IsUnMapped", WINDOW_TIMEOUT,
+                 "the main window to be minimised")
+
+        second = first.launch()
+        self.addCleanup(end_process, second)
+        self.assertEqual(second.wait(EXIT_TIMEOUT), 0)
+        wait_for(lambda: self.desktop.map_state(first.main) == "IsViewable", WINDOW_TIMEOUT,
+                 "the main window to come back")
+        # Settled: the window manager sizes the window after mapping it.
+        wait_for(lambda: first.main_rect() == maximised, WINDOW_TIMEOUT,
+                 lambda: f"the main window back at its maximised size {maximised} (now {first.main_rect()})")
+
+
 if __name__ == "__main__":
     unittest.main()

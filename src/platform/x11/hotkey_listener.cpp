@@ -2,7 +2,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
-#include <system_error>
 
 #include "platform/x11/x11_input.h"
 
@@ -49,17 +48,10 @@ bool HotkeyListener::Start(std::shared_ptr<const HotkeyTable> table, std::string
   xinputOpcode_ = *opcode;
   lost_ = false;
   connection_ = std::move(connection);
-  thread_ = std::make_unique<X11EventThread>(
-      *connection_, [this](XEvent& event) { HandleEvent(event); }, [this] { lost_ = true; });
-  try {
-    thread_->Start(true);
-  } catch (const std::system_error& e) {
-    whyNot = e.what();
-    thread_.reset();
-    connection_.reset();
-    return false;
-  }
-  return true;
+  thread_ = X11EventThread::Launch(
+      *connection_, [this](XEvent& event) { HandleEvent(event); }, [this] { lost_ = true; }, true, whyNot);
+  if (!thread_) connection_.reset();
+  return thread_ != nullptr;
 }
 
 void HotkeyListener::Stop() {

@@ -36,6 +36,19 @@ X11EventThread::~X11EventThread() {
   close(wakeFd_);
 }
 
+std::unique_ptr<X11EventThread> X11EventThread::Launch(X11Connection& connection, Handler handler,
+                                                       std::function<void()> onLost, bool timeCritical,
+                                                       std::string& whyNot) {
+  try {
+    auto thread = std::make_unique<X11EventThread>(connection, std::move(handler), std::move(onLost));
+    thread->Start(timeCritical);
+    return thread;
+  } catch (const std::system_error& e) {
+    whyNot = e.what();
+    return nullptr;
+  }
+}
+
 void X11EventThread::Start(bool timeCritical) {
   if (thread_.joinable()) return;
   // Tasks posted before the start run first.

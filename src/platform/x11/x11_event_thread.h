@@ -6,7 +6,9 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/x11/x11_connection.h"
@@ -31,6 +33,10 @@ class X11EventThread {
   // Starts reading, at time-critical priority when asked (an input whose instant is measured).
   // Throws std::system_error when the thread cannot be made.
   void Start(bool timeCritical);
+  // Makes and starts a thread; nullptr, with the reason in `whyNot`, when either step fails.
+  static std::unique_ptr<X11EventThread> Launch(X11Connection& connection, Handler handler,
+                                                std::function<void()> onLost, bool timeCritical,
+                                                std::string& whyNot);
   // Runs `task` on the thread, between events.
   void Post(std::function<void()> task);
   // Wakes the thread, lets it finish the event at hand and joins it. Tasks not yet run are dropped.

@@ -45,6 +45,8 @@
 #include "widgets/common/qt_text.h"
 #include "widgets/common/widget_fonts.h"
 #include "widgets/extras/graph_frame.h"
+#include "widgets/extras/mini_lap_dlg.h"
+#include "widgets/extras/mouse_measure_mode.h"
 #include "widgets/measure/child_frame.h"
 #include "widgets/results/csv_commands.h"
 #include "widgets/results/lap_clipboard.h"
@@ -53,12 +55,6 @@
 namespace kronlet {
 
 namespace {
-
-// Commands whose features this version does not have yet: they keep their places in the menus
-// and toolbars, always disabled.
-constexpr CommandId kUnavailableCommands[] = {
-    CommandId::MouseMeasure,
-};
 
 // The measurement windows as the all-window commands take them.
 std::vector<IMeasurement*> AsMeasurements(const std::vector<CChildFrameBase*>& windows) {
@@ -108,6 +104,7 @@ CMainFrame::CMainFrame(AppSettings& settings, const SettingsStore& store, QWidge
   toolBar_->Bar()->setVisible(settings_.toolbarVisible != 0);
   statusBar()->setVisible(settings_.statusbarVisible != 0);
   tray_ = new TaskTray(*this, *actions_);
+  miniDisplay_ = new MiniDisplayHost(*this, settings_);
 
   actions_->SetFlatMenus(settings_.window.menuStyle != 0);
   connect(actions_.get(), &CommandActions::Triggered, this, &CMainFrame::OnCommand);
@@ -249,6 +246,12 @@ void CMainFrame::RegisterCommands() {
   commands_.Add(
       CommandId::AlwaysOnTop, [this] { ToggleAlwaysOnTop(); }, always, [this] { return alwaysOnTop_; });
   commands_.Add(CommandId::ToTray, [this] { ToTray(); }, always);
+  commands_.Add(
+      CommandId::MiniDisplay,
+      [this] {
+        if (auto* window = qobject_cast<CChildFrame2*>(CurrentChild())) miniDisplay_->Open(*window);
+      },
+      [this] { return ActiveMeasurementWindow() != nullptr; });
   commands_.Add(CommandId::FromTray, [this] { FromTray(); }, always);
   commands_.Add(
       CommandId::ToolBar, [this] { toolBar_->Bar()->setVisible(!toolBar_->Bar()->isVisible()); }, always,
@@ -287,8 +290,15 @@ void CMainFrame::RegisterCommands() {
           return active != nullptr && active->IsCommandEnabled(command);
         });
   }
+  auto* mouse = new CMouseMeasure(*mdiArea_, settings_, [this] { return MeasurementFramesInVisitOrder(); }, this);
+  commands_.Add(
+      CommandId::MouseMeasure, [mouse] { mouse->Start(); },
+      [this] { return CMouseMeasure::Supported() && !MeasurementWindowsInVisitOrder().empty(); });
+  // Without an X11 display the command stays disabled; its tool tip says why.
+  connect(actions_.get(), &CommandActions::ShortcutNamesChanged, this, [this] {
+    if (QString whyNot; !CMouseMeasure::Supported(&whyNot)) actions_->Action(CommandId::MouseMeasure)->setToolTip(whyNot);
+  });
   tabBar_->RegisterCommands(commands_);
-  for (CommandId id : kUnavailableCommands) commands_.AddUnavailable(id);
 }
 
 void CMainFrame::OpenOptions() {
@@ -724,7 +734,9 @@ void CMainFrame::FromTray() { tray_->Leave(); }
 
 void CMainFrame::BringToFront() {
   if (tray_->InTray()) return;  // a window sitting in the tray stays hidden
-  if (isMinimized()) showNormal();
+  if (miniDisplay_->Raise()) return;  // the main window stays hidden behind the mini display
+  // Restored to the state it had before it was minimised: maximised stays maximised.
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
   activateWindow();
@@ -757,6 +769,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   placement_->Store(*this);
   hide();
   // Nothing starts or listens any more while the windows close.
+  miniDisplay_->CloseForExit();
   timedStarts_->Stop();
   hotkeys_->Pause();
   CloseAllChildren(false);

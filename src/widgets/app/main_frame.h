@@ -34,6 +34,7 @@ class CommandActions;
 class GlobalHotkeys;
 class MainToolBar;
 class MenuBars;
+class MiniDisplayHost;
 class PlacementKeeper;
 class SettingsStore;
 class ShortcutKeys;
@@ -98,6 +99,7 @@ class CMainFrame final : public QMainWindow {
   GlobalHotkeys& Hotkeys() const { return *hotkeys_; }
   TimedStarts& Timers() const { return *timedStarts_; }
   CTabBar* TabBar() const { return tabBar_; }
+  MiniDisplayHost& MiniDisplay() const { return *miniDisplay_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -158,6 +160,7 @@ class CMainFrame final : public QMainWindow {
   TaskTray* tray_ = nullptr;
   GlobalHotkeys* hotkeys_ = nullptr;
   TimedStarts* timedStarts_ = nullptr;
+  MiniDisplayHost* miniDisplay_ = nullptr;
   QMenu* lapListMenu_ = nullptr;
   QLabel* paneTotal_ = nullptr;      // pane 2
   QLabel* paneMean_ = nullptr;       // pane 1

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "widgets/app/main_frame.h"
+#include "widgets/extras/mini_lap_dlg.h"
 #include "widgets/measure/qt_ui_dispatcher.h"
 
 namespace kronlet {
@@ -43,8 +44,9 @@ void RemoteActions::RunPending() {
 }
 
 void RemoteActions::Execute(RemoteAction action) {
-  // A main window that has closed (neither shown nor in the tray) takes no more commands.
-  if (!frame_.isVisible() && !frame_.InTray()) return;
+  // A main window that has closed (neither shown nor in the tray nor behind the mini display) takes
+  // no more commands.
+  if (!frame_.isVisible() && !frame_.InTray() && !frame_.MiniDisplay().IsOpen()) return;
   const RemoteActionInfo& info = RemoteActionOf(action);
   if (action == RemoteAction::Show || action == RemoteAction::NewWindow) Show();
   if (info.command) frame_.OnCommand(*info.command);

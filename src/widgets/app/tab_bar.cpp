@@ -228,7 +228,8 @@ CTabBar::CTabBar(CMainFrame& frame, QMdiArea& area, CommandActions& actions, App
   connect(&area_, &QMdiArea::subWindowActivated, this, &CTabBar::OnActivated);
   // Child windows come and go as children of the area's viewport: each has its tab from the moment
   // it is added, whether or not it was ever active.
-  area_.viewport()->installEventFilter(this);
+  viewport_ = area_.viewport();
+  viewport_->installEventFilter(this);
   for (QMdiSubWindow* window : area_.subWindowList(QMdiArea::CreationOrder)) AddTab(window);
 
   ApplyTabFlat();
@@ -352,7 +353,7 @@ void CTabBar::ToggleMaximised(int index) {
 }
 
 bool CTabBar::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == area_.viewport()) {
+  if (watched == viewport_) {
     if (event->type() == QEvent::ChildAdded) {
       if (auto* window = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child())) AddTab(window);
     } else if (event->type() == QEvent::ChildRemoved) {

@@ -135,6 +135,9 @@ class CTabBar final : public QWidget {
 
   CMainFrame& frame_;
   QMdiArea& area_;
+  // The area's viewport, whose children are the windows. Only compared with: while the main window
+  // is destroyed the area is no longer whole, and its children still leave the viewport.
+  QObject* viewport_ = nullptr;
   AppSettings& settings_;
   CTabCtrlEx* tabs_ = nullptr;
   QMenu* menu_ = nullptr;

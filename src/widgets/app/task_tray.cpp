@@ -24,7 +24,7 @@ bool TaskTray::Enter(bool measuring) {
     });
   }
   ShowMeasuring(measuring);
-  frame_.hide();
+  hiddenFrame_.Hide(frame_);
   icon_->show();
   inTray_ = true;
   return true;
@@ -32,9 +32,7 @@ bool TaskTray::Enter(bool measuring) {
 
 void TaskTray::Leave() {
   if (icon_ != nullptr) icon_->hide();
-  frame_.show();
-  frame_.raise();
-  frame_.activateWindow();
+  hiddenFrame_.ShowAgain(frame_);
   inTray_ = false;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include "widgets/common/hidden_window.h"
+
 class QMainWindow;
 class QSystemTrayIcon;
 
@@ -28,6 +30,7 @@ class TaskTray : public QObject {
 
  private:
   QMainWindow& frame_;
+  HiddenWindow hiddenFrame_;
   CommandActions& actions_;
   QSystemTrayIcon* icon_ = nullptr;
   bool inTray_ = false;

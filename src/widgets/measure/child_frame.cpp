@@ -164,10 +164,6 @@ void CChildFrame2::RegisterCommands() {
   commands_.Add(
       CommandId::PrintAllHistory,
       [this] { PrintHistory(*view_, bar_->HistoryBox()->History(), title_, settings_, this); }, hasHistory);
-  // Features of a later version: their items stay in the menus and on the bar, disabled.
-  for (CommandId id : {CommandId::MiniDisplay}) {
-    commands_.AddUnavailable(id);
-  }
 }
 
 const CommandTable* CChildFrame2::ViewCommands() const { return &view_->Commands(); }
@@ -281,6 +277,25 @@ void CChildFrame2::StartFromSelectedRow() {
   }
   engine_->StartRunFromRow(row);
 }
+
+void CChildFrame2::SetDisplaysVisible(bool visible) {
+  displaysVisible_ = visible;
+  UpdateLiveDisplays();
+}
+
+void CChildFrame2::AddTimesViewer(IDisplayTimesListener* viewer) {
+  engine_->AddDisplayListener(viewer);
+  ++timesViewers_;
+  UpdateLiveDisplays();
+}
+
+void CChildFrame2::RemoveTimesViewer(IDisplayTimesListener* viewer) {
+  engine_->RemoveDisplayListener(viewer);
+  --timesViewers_;
+  UpdateLiveDisplays();
+}
+
+void CChildFrame2::UpdateLiveDisplays() { engine_->SetLiveDisplaysWanted(displaysVisible_ || timesViewers_ > 0); }
 
 void CChildFrame2::StartShared(const SharedInstant& at) { engine_->StartRunShared(StartKind::AllWindows, at); }
 void CChildFrame2::LapShared(const SharedInstant& at) { engine_->LapShared(at); }

@@ -84,7 +84,7 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   void StopShared(const SharedInstant& at) override;
   void ClearResults() override;
 
-  void SetDisplaysVisible(bool visible) override { engine_->SetLiveDisplaysWanted(visible); }
+  void SetDisplaysVisible(bool visible) override;
   QString SelectionMeanText() const override;
   QString SelectionTotalText() const override;
 
@@ -92,6 +92,12 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   CChildView2& View() { return *view_; }
   CLapDlgBar2& Bar() { return *bar_; }
   const CStopwatchEngine& Engine() const { return *engine_; }
+
+  // Another view of the run's times outside the window (the mini display): it gets the times the
+  // window's displays get, and while one is attached the running times are refreshed even when the
+  // window's own displays cannot be seen. Remove it before it is destroyed.
+  void AddTimesViewer(IDisplayTimesListener* viewer);
+  void RemoveTimesViewer(IDisplayTimesListener* viewer);
 
   // Reapplies the settings that reach open windows at once (list font, grid lines, column order).
   void SetListFont(const QFont& font);
@@ -149,6 +155,7 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
 
   void RegisterCommands();
   void CreateToolBar();
+  void UpdateLiveDisplays();
   // The tool buttons and the bar's history buttons follow the command rules.
   void UpdateButtons();
   void Start();
@@ -181,6 +188,8 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   CLapRecord* record_ = nullptr;  // the rows, held by the view's list
   std::unique_ptr<CStopwatchEngine> engine_;
   std::unique_ptr<CWindowJournal> journal_;  // after the record and the engine, gone before them
+  bool displaysVisible_ = true;
+  int timesViewers_ = 0;
 };
 
 }  // namespace kronlet

@@ -201,6 +201,10 @@ void CLapDlgBar2::SetElapsedText(const QString& text) { elapsedDisplay_->SetText
 
 void CLapDlgBar2::SetLapText(const QString& text) { lapDisplay_->SetText(text); }
 
+QString CLapDlgBar2::ElapsedText() const { return elapsedDisplay_->Text(); }
+
+QString CLapDlgBar2::LapText() const { return lapDisplay_->Text(); }
+
 void CLapDlgBar2::OnDisplayTimes(const std::string& elapsed, const std::string& lap) {
   SetElapsedText(ToQString(elapsed));
   SetLapText(ToQString(lap));

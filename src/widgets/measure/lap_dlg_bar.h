@@ -99,6 +99,9 @@ class CLapDlgBar2 : public CInitDialogBar, public IDisplayTimesListener {
 
   void SetElapsedText(const QString& text) override;
   void SetLapText(const QString& text) override;
+  // The texts the two displays show.
+  QString ElapsedText() const;
+  QString LapText() const;
   void OnDisplayTimes(const std::string& elapsed, const std::string& lap) override;
   // The history buttons and the history box, enabled or greyed together, as far as each
   // button's command is available (SetHistoryCommandAvailable).

@@ -2,6 +2,7 @@
 // somewhere on the routing chain of the window it is reached from.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFile>
 #include <QTemporaryDir>
 #include <set>
@@ -73,13 +74,18 @@ TEST_F(CommandRoutingTest, EveryReachableCommandHasAnOwner) {
   ExpectRouted(MenuCommands({kMenuGraph}), "graph window active");
 }
 
-// Commands whose feature this version lacks never show as usable.
-TEST_F(CommandRoutingTest, CommandsOfMissingFeaturesAreDisabled) {
+// Mouse measurement needs the X server's pointer and keyboard: on another platform it stays
+// disabled, measurement window or not, and its tool tip says why.
+TEST_F(CommandRoutingTest, MouseMeasurementNeedsAnX11Display) {
   Frame().OnCommand(CommandId::New);
-  for (CommandId command : {CommandId::MouseMeasure}) {
-    ASSERT_NE(Frame().Router().Find(command), nullptr) << command;
-    EXPECT_FALSE(Frame().IsCommandEnabled(command)) << command;
+  ASSERT_NE(Frame().Router().Find(CommandId::MouseMeasure), nullptr);
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::MouseMeasure));
+  QAction* action = nullptr;
+  for (QAction* a : Frame().findChildren<QAction*>()) {
+    if (a->text().startsWith(QStringLiteral("マウス計測"))) action = a;
   }
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->toolTip(), QStringLiteral("マウス計測にはX11のディスプレイが必要です"));
 }
 
 // The version check is always offered, also without a measurement window.

@@ -242,5 +242,22 @@ TEST_F(MainFrameTest, ANewWindowShowsAllColumnsAndTheNewestRow) {
   EXPECT_TRUE(list.viewport()->rect().contains(newest)) << "the newest row is cut off";
 }
 
+// A second start of the program brings the main window back as it was before it was minimised.
+TEST_F(MainFrameTest, BringingToFrontKeepsAMaximisedWindowMaximised) {
+  ShownFrame(800, 600);
+  Frame().showMaximized();
+  Frame().showMinimized();
+  ASSERT_TRUE(Frame().isMinimized());
+  Frame().BringToFront();
+  EXPECT_FALSE(Frame().isMinimized());
+  EXPECT_TRUE(Frame().isMaximized());
+
+  Frame().showNormal();
+  Frame().showMinimized();
+  Frame().BringToFront();
+  EXPECT_FALSE(Frame().isMinimized());
+  EXPECT_FALSE(Frame().isMaximized()) << "a normal window comes back normal";
+}
+
 }  // namespace
 }  // namespace kronlet
