@@ -83,7 +83,8 @@ CMainFrame::CMainFrame(AppSettings& settings, const SettingsStore& store, QWidge
   resources_ = std::make_unique<SharedWindowResources>(SharedWindowResources{
       settings_, digitStrips_, listFont_,
       {WindowStateIcon(WindowIcon::Stopped), WindowStateIcon(WindowIcon::Running),
-       WindowStateIcon(WindowIcon::Suspended)}});
+       WindowStateIcon(WindowIcon::Suspended)},
+      {}});
 
   // The child area, with the window-tab bar above or below it.
   auto* central = new QWidget(this);
