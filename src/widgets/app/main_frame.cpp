@@ -27,6 +27,7 @@
 #include "platform/wall_clock.h"
 #include "widgets/app/command_actions.h"
 #include "widgets/app/event_measure_commands.h"
+#include "widgets/measure/event_hook.h"
 #include "widgets/app/global_hotkeys.h"
 #include "widgets/app/main_draw_wnd.h"
 #include "widgets/app/main_tool_bar.h"
@@ -116,7 +117,6 @@ CMainFrame::CMainFrame(AppSettings& settings, const SettingsStore& store, QWidge
   hotkeys_ = new GlobalHotkeys(this);
   connect(hotkeys_, &GlobalHotkeys::Pressed, this, &CMainFrame::OnHotkey);
   hotkeys_->Apply(settings_.hotKey);
-  new EventMeasureCommands(*this, commands_);
   // The measurement windows' own buttons name the keys as the main toolbar does.
   connect(actions_.get(), &CommandActions::ShortcutNamesChanged, this, [this] {
     for (CChildFrameBase* child : MeasurementWindowsInVisitOrder()) {
@@ -295,9 +295,16 @@ void CMainFrame::RegisterCommands() {
   commands_.Add(
       CommandId::MouseMeasure, [mouse] { mouse->Start(); },
       [this] { return CMouseMeasure::Supported() && !MeasurementWindowsInVisitOrder().empty(); });
-  // Without an X11 display the command stays disabled; its tool tip says why.
-  connect(actions_.get(), &CommandActions::ShortcutNamesChanged, this, [this] {
+  const auto* events = new EventMeasureCommands(*this, commands_);
+  // Without an X11 display (or the companion library) these commands stay disabled; their tool
+  // tips say why.
+  connect(actions_.get(), &CommandActions::ShortcutNamesChanged, this, [this, events] {
     if (QString whyNot; !CMouseMeasure::Supported(&whyNot)) actions_->Action(CommandId::MouseMeasure)->setToolTip(whyNot);
+    if (const CEventHook& hook = events->Hook(); !hook.Available()) {
+      for (CommandId id : {CommandId::EventMeasure, CommandId::EventMeasureCancel}) {
+        actions_->Action(id)->setToolTip(hook.UnavailableReason());
+      }
+    }
   });
   tabBar_->RegisterCommands(commands_);
 }

@@ -10,7 +10,9 @@
 
 #include "core/app/install_layout.h"
 #include "core/app/settings_location.h"
+#include "core/app/texts.h"
 #include "platform/hook/hook_exports.h"
+#include "widgets/common/qt_text.h"
 
 namespace kronlet {
 
@@ -34,22 +36,23 @@ std::filesystem::path CEventHook::DefaultLibraryPath() {
 }
 
 CEventHook::CEventHook(QWidget* notifyWindow, std::filesystem::path libraryPath) : notifyWindow_(notifyWindow) {
-  if (libraryPath.empty()) libraryPath = DefaultLibraryPath();
-  std::string why;
-  if (!library_.Load(libraryPath, why)) {
-    whyNot_ = QString::fromStdString(why);
-    return;
-  }
   xcb_connection_t* connection = QtConnection();
   if (connection == nullptr) {
-    whyNot_ = QStringLiteral("X11 ではないため使用できません");
+    whyNot_ = QStringLiteral("イベント計測にはX11のディスプレイが必要です");
+    return;
+  }
+  if (libraryPath.empty()) libraryPath = DefaultLibraryPath();
+  if (std::string why; !library_.Load(libraryPath, why)) {
+    qWarning("event measurement is unavailable: %s", why.c_str());
+    whyNot_ = ToQString(LoadText(kTextHookLibraryMissing));
     return;
   }
   const std::string_view name = hook::kReportAtomName;
   xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
       connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr);
   if (reply == nullptr) {
-    whyNot_ = QStringLiteral("X11 ではないため使用できません");
+    whyNot_ = QStringLiteral("X サーバーが応答しないため、イベント計測は使用できません");
+    library_.Unload();
     return;
   }
   reportAtom_ = reply->atom;
