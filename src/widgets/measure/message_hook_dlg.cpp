@@ -216,7 +216,7 @@ void CMessageHook::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // The other programs' windows must be reachable: the main window steps aside, and the dialog
   // goes to the bottom-right corner of the screen.
-  if (mainWindow_ != nullptr) mainWindow_->hide();
+  if (mainWindow_ != nullptr && mainWindow_->isVisible()) hiddenMain_.Hide(*mainWindow_);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();
     move(area.right() - frameGeometry().width() + 1, area.bottom() - frameGeometry().height() + 1);
@@ -315,7 +315,7 @@ void CMessageHook::accept() {
     if (check.focus == EventTargetsCheck::Focus::SuspendList) suspendList_->setFocus();
     return;
   }
-  if (mainWindow_ != nullptr) mainWindow_->show();
+  if (mainWindow_ != nullptr) hiddenMain_.ShowAgain(*mainWindow_);
   QDialog::accept();
 }
 
@@ -323,7 +323,7 @@ void CMessageHook::reject() {
   for (CFinder* finder : finders_) {
     if (finder->Dragging()) return;
   }
-  if (mainWindow_ != nullptr) mainWindow_->show();
+  if (mainWindow_ != nullptr) hiddenMain_.ShowAgain(*mainWindow_);
   QDialog::reject();
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/measure/event_measurement.h"
+#include "widgets/common/hidden_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -89,6 +90,7 @@ class CMessageHook final : public QDialog {
   void Warn(int text);
 
   QWidget* mainWindow_;
+  HiddenWindow hiddenMain_;
   Describe describe_;
   TargetWindow start_ = 0;
   TargetWindow stop_ = 0;
