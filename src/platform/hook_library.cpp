@@ -13,7 +13,9 @@ bool HookLibrary::Load(const std::filesystem::path& path, std::string& whyNot) {
     whyNot = "not an absolute path: " + path.string();
     return false;
   }
-  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Never unmapped: the library installs Xlib's process-wide error handlers, which must stay
+  // callable after it is unloaded.
+  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (handle_ == nullptr) {
     const char* error = dlerror();
     whyNot = error != nullptr ? error : "cannot load " + path.string();

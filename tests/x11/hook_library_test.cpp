@@ -121,6 +121,39 @@ TEST_F(HookLibraryOnXvfb, BadArgumentsFail) {
   EXPECT_EQ(setHook_(notify_, 0, 0, nullptr, nullptr, -1, 0, 0, 0, 0), -1);  // a negative count
 }
 
+// A target id that names no window (it closed before the watching began) costs nothing: the other
+// targets are still watched. After the library is unloaded, an X error on another connection still
+// finds the error handler the library installed.
+int errorsSeen = 0;
+int CountError(Display*, XErrorEvent*) {
+  ++errorsSeen;
+  return 0;
+}
+
+TEST_F(HookLibraryOnXvfb, AVanishedTargetIsToleratedAndUnloadingKeepsTheErrorHandler) {
+  // Set before the library's own, which hands errors of other connections on to it.
+  XSetErrorHandler(CountError);
+  RunningProgram xev({"xev", "-geometry", "200x200+10+10"}, server_.Display());
+  const unsigned long real = FindWindow("^Event Tester$");
+  const unsigned long laps[] = {0x7ffff0, real};
+  ASSERT_NE(setHook_(notify_, 0, 0, laps, nullptr, 2, 1, 0, 0, 0), -1);
+  ClickOn(real);
+  std::optional<Received> r;
+  do {
+    r = NextReport();  // the vanished target may be reported as destroyed first
+    ASSERT_TRUE(r.has_value());
+  } while (r->report != 1044);
+  EXPECT_EQ(r->window, real);
+
+  endHook_();
+  endHook_ = nullptr;
+  library_.Unload();
+  XWindowAttributes attributes;
+  EXPECT_EQ(XGetWindowAttributes(control_, 0x7ffff0, &attributes), 0);
+  XSync(control_, False);
+  EXPECT_EQ(errorsSeen, 1) << "the error went through the library's handler to the one before it";
+}
+
 TEST(HookLibrary, OnlyAnAbsolutePathToACompleteLibraryLoads) {
   const std::filesystem::path built(KRONLET_HOOK_LIBRARY);
   struct Case {

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 
 #include "core/app/command_router.h"
 #include "core/app/texts.h"
@@ -10,15 +12,20 @@
 #include "widgets/measure/child_frame.h"
 #include "widgets/measure/event_hook.h"
 #include "widgets/measure/message_hook_dlg.h"
+#include "widgets/measure/qt_ui_dispatcher.h"
 
 namespace kronlet {
 
 EventMeasureCommands::EventMeasureCommands(CMainFrame& frame, CommandTable& commands)
-    : QObject(&frame), frame_(frame), hook_(new CEventHook(&frame)) {
+    : QObject(&frame), frame_(frame), hook_(new CEventHook(&frame)), reports_(new OutsideCommandQueue(this)) {
   hook_->setParent(this);
   // Off X11 the feature cannot work whether the library is there or not; there is nothing to say.
+  // The message waits until the main window is whole.
   if (!hook_->LibraryLoaded() && QGuiApplication::platformName() == QStringLiteral("xcb")) {
-    QMessageBox::information(&frame, ToQString(LoadText(kTextAppTitle)), ToQString(LoadText(kTextHookLibraryMissing)));
+    QTimer::singleShot(0, this, [this] {
+      QMessageBox::information(&frame_, ToQString(LoadText(kTextAppTitle)),
+                               ToQString(LoadText(kTextHookLibraryMissing)));
+    });
   }
   commands.Add(
       CommandId::EventMeasure, [this] { Open(); },
@@ -26,11 +33,18 @@ EventMeasureCommands::EventMeasureCommands(CMainFrame& frame, CommandTable& comm
         return hook_->Available() && qobject_cast<CChildFrame2*>(frame_.CurrentChild()) != nullptr && !AnyMeasuring();
       });
   commands.Add(CommandId::EventMeasureCancel, [this] { Cancel(); }, [this] { return AnyMeasuring(); });
-  connect(hook_, &CEventHook::Reported, this, [this](EventReport report, TargetWindow window, long session) {
-    for (CChildFrame2* child : frame_.MeasurementFramesInVisitOrder()) {
-      if (child->EventMeasuring()) child->OnEventReport(report, window, session);
-    }
-  });
+  // Reports are taken up from the event loop, not inside the native event filter, and wait while
+  // a window waits for its run to stop, as keys and clicks do.
+  connect(
+      hook_, &CEventHook::Reported, this,
+      [this](EventReport report, TargetWindow window, long session) {
+        reports_->Run([this, report, window, session] {
+          for (CChildFrame2* child : frame_.MeasurementFramesInVisitOrder()) {
+            if (child->EventMeasuring()) child->OnEventReport(report, window, session);
+          }
+        });
+      },
+      Qt::QueuedConnection);
 }
 
 bool EventMeasureCommands::AnyMeasuring() const {
@@ -41,12 +55,12 @@ bool EventMeasureCommands::AnyMeasuring() const {
 }
 
 void EventMeasureCommands::Open() {
-  auto* child = qobject_cast<CChildFrame2*>(frame_.CurrentChild());
+  const QPointer<CChildFrame2> child = qobject_cast<CChildFrame2*>(frame_.CurrentChild());
   if (child == nullptr) return;
   CMessageHook dialog(&frame_);
   if (dialog.exec() != QDialog::Accepted) return;
-  // The window may have closed while the dialog was open.
-  if (qobject_cast<CChildFrame2*>(frame_.CurrentChild()) != child) return;
+  // The window may have closed, or another become active, while the dialog was open.
+  if (child == nullptr || qobject_cast<CChildFrame2*>(frame_.CurrentChild()) != child) return;
   if (!child->BeginEventMeasurement(*hook_, dialog.Targets())) {
     QMessageBox::critical(&frame_, ToQString(LoadText(kTextEventMeasure)), ToQString(LoadText(kTextEventMeasureFailed)));
   }

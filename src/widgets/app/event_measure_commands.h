@@ -10,6 +10,7 @@ namespace kronlet {
 class CEventHook;
 class CMainFrame;
 class CommandTable;
+class OutsideCommandQueue;
 
 class EventMeasureCommands final : public QObject {
   Q_OBJECT
@@ -27,6 +28,7 @@ class EventMeasureCommands final : public QObject {
 
   CMainFrame& frame_;
   CEventHook* hook_;
+  OutsideCommandQueue* reports_;
 };
 
 }  // namespace kronlet

@@ -104,7 +104,7 @@ CChildFrame2::CChildFrame2(const SharedWindowResources& shared, const QString& t
 }
 
 CChildFrame2::~CChildFrame2() {
-  // Closing the window ends its event measurement.
+  // A window destroyed without being closed ends its event measurement too.
   if (eventHook_ != nullptr) EndEventMeasurement();
   // A run still going on ends into the journal before the journal goes.
   engine_->EndRunForClose();
@@ -395,6 +395,8 @@ void CChildFrame2::closeEvent(QCloseEvent* event) {
     }
   }
   Q_EMIT Closing();
+  // The watching ends with the window, not later when the window object goes.
+  if (eventHook_ != nullptr) EndEventMeasurement();
   engine_->EndRunForClose();
   journal_->Closed();
   event->accept();

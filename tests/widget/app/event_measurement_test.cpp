@@ -153,9 +153,28 @@ TEST_F(EventMeasurementTest, ClosingTheWindowEndsTheWatching) {
   targets.laps = {kLap};
   Begin(targets);
   Window()->close();
+  EXPECT_EQ(hook_.endCalls, 1) << "the watching ends when the window closes";
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::EventMeasureCancel));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(Frame().MeasurementWindowsInVisitOrder().empty());
   EXPECT_EQ(hook_.endCalls, 1);
+}
+
+// イベント計測の中止 ends the watching of the window under event measurement and leaves its run going.
+TEST_F(EventMeasurementTest, CancelEndsTheWatchingButNotTheRun) {
+  EventTargets targets;
+  targets.laps = {kLap};
+  Begin(targets);
+  Click(kLap);
+  ASSERT_EQ(State(), RunStateKind::Running);
+  EXPECT_TRUE(Frame().IsCommandEnabled(CommandId::EventMeasureCancel));
+  Frame().OnCommand(CommandId::EventMeasureCancel);
+  EXPECT_EQ(hook_.endCalls, 1);
+  EXPECT_EQ(State(), RunStateKind::Running);
+  EXPECT_FALSE(Window()->EventIndicator()->IsOn());
+  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::EventMeasureCancel));
+  Window()->OnCommand(CommandId::Stop);
+  EXPECT_EQ(hook_.endCalls, 1) << "a stop after the end does not end it again";
 }
 
 }  // namespace
