@@ -16,7 +16,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/app/commands.h"
 #include "core/app/texts.h"
+#include "widgets/common/images.h"
 #include "widgets/common/qt_text.h"
 #include "widgets/measure/x11_windows.h"
 
@@ -55,7 +57,10 @@ class HighlightFrame final : public QWidget {
     p.setColor(QPalette::Window, Qt::red);
     setPalette(p);
   }
-  void Frame(const QRect& rect) {
+  // `device` is in the X server's pixels; the widget is placed in Qt's scaled ones.
+  void Frame(const QRect& device) {
+    const qreal ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    const QRect rect((QPointF(device.topLeft()) / ratio).toPoint(), (QSizeF(device.size()) / ratio).toSize());
     if (rect.width() <= 0 || rect.height() <= 0) {
       hide();
       return;
@@ -158,6 +163,7 @@ CMessageHook::CMessageHook(QWidget* mainWindow, Describe describe)
     : QDialog(mainWindow), mainWindow_(mainWindow), describe_(std::move(describe)) {
   if (!describe_) describe_ = DescribeWindow;
   setWindowTitle(ToQString(LoadText(kTextEventMeasure)));
+  setWindowIcon(CommandIcon(CommandId::EventMeasure));
   const QString checkText = QStringLiteral("ウィンドウ・コントロール破棄でも計測する");
   auto* layout = new QVBoxLayout(this);
   const char* groups[] = {"スタート", "ストップ", "ラップ", "一時停止"};

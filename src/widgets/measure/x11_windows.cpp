@@ -27,7 +27,7 @@ xcb_connection_t* Connection() {
 xcb_atom_t Atom(xcb_connection_t* c, std::string_view name) {
   Reply<xcb_intern_atom_reply_t> reply(
       xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr));
-  return reply ? reply->atom : XCB_ATOM_NONE;
+  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 // The property's bytes (at most 4 KiB), empty when absent.
@@ -88,9 +88,13 @@ QString DescribeWindow(TargetWindow window) {
     // WM_CLASS holds the instance and the class, each ended by a null.
     const QList<QByteArray> parts = Property(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING).split('\0');
     if (parts.size() >= 2) className = QString::fromLatin1(parts[1]);
-    const QByteArray netName = Property(c, w, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"));
-    title = !netName.isEmpty() ? QString::fromUtf8(netName)
-                               : QString::fromLatin1(Property(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING));
+    // The title: _NET_WM_NAME, else WM_NAME as Latin-1 or, as many programs set it, as UTF-8.
+    const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
+    const QByteArray netName = Property(c, w, Atom(c, "_NET_WM_NAME"), utf8);
+    const QByteArray latinName = netName.isEmpty() ? Property(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) : QByteArray();
+    title = !netName.isEmpty()     ? QString::fromUtf8(netName)
+            : !latinName.isEmpty() ? QString::fromLatin1(latinName)
+                                   : QString::fromUtf8(Property(c, w, XCB_ATOM_WM_NAME, utf8));
   }
   return FormatWindowDescription(window, className, title);
 }
