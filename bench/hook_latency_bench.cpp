@@ -7,11 +7,13 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <poll.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/hook/hook_exports.h"
@@ -114,6 +116,51 @@ void BM_ClickToReport(benchmark::State& state) {
   state.counters["max_us"] = Percentile(micros, 1.0);
 }
 BENCHMARK(BM_ClickToReport)->Arg(1)->Arg(100)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The processor time this process spends while the library watches as many windows as the
+// argument says (0: no watching at all) and nothing is clicked, per second of waiting.
+void BM_IdleWatching(benchmark::State& state) {
+  test_support::XvfbServer server;
+  setenv("DISPLAY", server.Display().c_str(), 1);
+  Display* control = XOpenDisplay(server.Display().c_str());
+  HookLibrary library;
+  std::string whyNot;
+  if (control == nullptr || !library.Load(KRONLET_HOOK_LIBRARY, whyNot)) {
+    state.SkipWithError("no X display or no library");
+    return;
+  }
+  const Window root = DefaultRootWindow(control);
+  std::vector<unsigned long> laps;
+  for (int i = 0; i < state.range(0); ++i) laps.push_back(XCreateSimpleWindow(control, root, i, 0, 10, 10, 0, 0, 0));
+  const Window notifyWindow = XCreateSimpleWindow(control, root, 0, 0, 1, 1, 0, 0, 0);
+  XSync(control, False);
+  const bool watching = !laps.empty();
+  if (watching && library.SetHook()(notifyWindow, 0, 0, laps.data(), nullptr, static_cast<int>(laps.size()), 1, 0,
+                                    0, 0) == -1) {
+    state.SkipWithError("SetHook failed");
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // the watching thread's own start is not idling
+  double cpu = 0;
+  double wall = 0;
+  for (auto _ : state) {
+    const double before = ProcessCpuSeconds();
+    const Clock::time_point start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    wall += std::chrono::duration<double>(Clock::now() - start).count();
+    cpu += ProcessCpuSeconds() - before;
+  }
+  if (watching) library.EndHook()();
+  XCloseDisplay(control);
+  state.counters["cpu_ms_per_s"] = wall > 0 ? cpu * 1000 / wall : 0;
+}
+BENCHMARK(BM_IdleWatching)->Arg(0)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kronlet
