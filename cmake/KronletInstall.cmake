@@ -7,6 +7,11 @@ foreach(dir BINDIR DATADIR MANDIR)
 endforeach()
 
 install(TARGETS kronlet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The companion library of event measurement, in the private library folder where the installed
+# program looks for it.
+if(TARGET kronlet_hook)
+  install(TARGETS kronlet_hook LIBRARY DESTINATION ${KRONLET_INSTALL_PRIVATELIBDIR})
+endif()
 install(FILES data/${KRONLET_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/${KRONLET_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 

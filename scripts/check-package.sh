@@ -25,6 +25,11 @@ expected=(
   /usr/share/man/man1/kronlet.1.gz
   "/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
 )
+# The companion library of event measurement, in the private library folder (lib or its
+# multiarch form, whichever the build chose).
+hook=$(grep -xE '/usr/lib(/[^/]+)?/kronlet/libkronlet-clikmon\.so' <<<"$contents" || true)
+[ -n "$hook" ] || fail "missing the companion library /usr/lib/.../kronlet/libkronlet-clikmon.so"
+expected+=($hook)
 for size in 16 32 48 64 128; do expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"); done
 for path in "${expected[@]}"; do
   grep -qxF "$path" <<<"$contents" || fail "missing $path"

@@ -18,6 +18,7 @@ from dataclasses import dataclass
 import x11_client
 
 BINARY = os.environ.get("KRONLET_BINARY", "")
+HOOK_LIBRARY = "libkronlet-clikmon.so"
 OUT_DIR = os.environ.get("KRONLET_SYSTEST_OUT") or os.path.join(os.getcwd(), "system-test-output")
 
 SCREEN_WIDTH = 1280
@@ -554,6 +555,11 @@ class SystemTestCase(unittest.TestCase):
         folder = os.path.join(self.tmp, name)
         os.makedirs(folder)
         shutil.copy2(BINARY, os.path.join(folder, "kronlet"))
+        # The companion library of event measurement goes with the program, which looks for it in
+        # its own folder.
+        hook = os.path.join(os.path.dirname(BINARY), HOOK_LIBRARY)
+        if os.path.exists(hook):
+            shutil.copy2(hook, os.path.join(folder, HOOK_LIBRARY))
         if ini_text is not None:
             with open(os.path.join(folder, "Kronlet.ini"), "w", encoding="utf-8") as f:
                 f.write(ini_text)

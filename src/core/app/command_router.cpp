@@ -6,10 +6,6 @@ void CommandTable::Add(CommandId id, Action run, Rule enabled, Rule checked) {
   entries_[id] = Entry{std::move(run), std::move(enabled), std::move(checked)};
 }
 
-void CommandTable::AddUnavailable(CommandId id) {
-  Add(id, [] {}, [] { return false; });
-}
-
 const CommandTable::Entry* CommandTable::Find(CommandId id) const {
   const auto it = entries_.find(id);
   return it == entries_.end() ? nullptr : &it->second;

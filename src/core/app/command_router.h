@@ -27,9 +27,6 @@ class CommandTable {
 
   // Registers the command; a second registration of the same command replaces the first.
   void Add(CommandId id, Action run, Rule enabled, Rule checked = {});
-  // A command of a feature this version lacks: it keeps its place in the menus, always disabled.
-  void AddUnavailable(CommandId id);
-
   // nullptr when the table does not have the command.
   const Entry* Find(CommandId id) const;
   std::vector<CommandId> Ids() const;

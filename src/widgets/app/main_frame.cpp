@@ -26,6 +26,8 @@
 #include "platform/tick_source.h"
 #include "platform/wall_clock.h"
 #include "widgets/app/command_actions.h"
+#include "widgets/app/event_measure_commands.h"
+#include "widgets/measure/event_hook.h"
 #include "widgets/app/global_hotkeys.h"
 #include "widgets/app/main_draw_wnd.h"
 #include "widgets/app/main_tool_bar.h"
@@ -82,7 +84,8 @@ CMainFrame::CMainFrame(AppSettings& settings, const SettingsStore& store, QWidge
   resources_ = std::make_unique<SharedWindowResources>(SharedWindowResources{
       settings_, digitStrips_, listFont_,
       {WindowStateIcon(WindowIcon::Stopped), WindowStateIcon(WindowIcon::Running),
-       WindowStateIcon(WindowIcon::Suspended)}});
+       WindowStateIcon(WindowIcon::Suspended)},
+      {}});
 
   // The child area, with the window-tab bar above or below it.
   auto* central = new QWidget(this);
@@ -292,9 +295,16 @@ void CMainFrame::RegisterCommands() {
   commands_.Add(
       CommandId::MouseMeasure, [mouse] { mouse->Start(); },
       [this] { return CMouseMeasure::Supported() && !MeasurementWindowsInVisitOrder().empty(); });
-  // Without an X11 display the command stays disabled; its tool tip says why.
-  connect(actions_.get(), &CommandActions::ShortcutNamesChanged, this, [this] {
+  const auto* events = new EventMeasureCommands(*this, commands_);
+  // Without an X11 display (or the companion library) these commands stay disabled; their tool
+  // tips say why.
+  connect(actions_.get(), &CommandActions::ShortcutNamesChanged, this, [this, events] {
     if (QString whyNot; !CMouseMeasure::Supported(&whyNot)) actions_->Action(CommandId::MouseMeasure)->setToolTip(whyNot);
+    if (const CEventHook& hook = events->Hook(); !hook.Available()) {
+      for (CommandId id : {CommandId::EventMeasure, CommandId::EventMeasureCancel}) {
+        actions_->Action(id)->setToolTip(hook.UnavailableReason());
+      }
+    }
   });
   tabBar_->RegisterCommands(commands_);
 }

@@ -3,13 +3,13 @@
 // main window's command router, as the menus and keys do, on the current measurement window.
 
 #include <QObject>
-#include <deque>
 
 #include "core/app/command_line.h"
 
 namespace kronlet {
 
 class CMainFrame;
+class OutsideCommandQueue;
 
 class RemoteActions final : public QObject {
   Q_OBJECT
@@ -22,15 +22,12 @@ class RemoteActions final : public QObject {
   void Request(RemoteAction action);
 
  private:
-  void RunPending();
   void Execute(RemoteAction action);
   // Brings the main window to the front, also out of the tray.
   void Show();
 
   CMainFrame& frame_;
-  std::deque<RemoteAction> pending_;
-  bool running_ = false;
-  bool retryScheduled_ = false;
+  OutsideCommandQueue* queue_;
 };
 
 }  // namespace kronlet

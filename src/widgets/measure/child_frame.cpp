@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/app/commands.h"
 #include "core/app/keys.h"
@@ -103,6 +104,8 @@ CChildFrame2::CChildFrame2(const SharedWindowResources& shared, const QString& t
 }
 
 CChildFrame2::~CChildFrame2() {
+  // A window destroyed without being closed ends its event measurement too.
+  if (eventHook_ != nullptr) EndEventMeasurement();
   // A run still going on ends into the journal before the journal goes.
   engine_->EndRunForClose();
   journal_.reset();
@@ -161,10 +164,6 @@ void CChildFrame2::RegisterCommands() {
   commands_.Add(
       CommandId::PrintAllHistory,
       [this] { PrintHistory(*view_, bar_->HistoryBox()->History(), title_, settings_, this); }, hasHistory);
-  // Features of a later version: their items stay in the menus and on the bar, disabled.
-  for (CommandId id : {CommandId::EventMeasure, CommandId::EventMeasureCancel}) {
-    commands_.AddUnavailable(id);
-  }
 }
 
 const CommandTable* CChildFrame2::ViewCommands() const { return &view_->Commands(); }
@@ -188,7 +187,8 @@ void CChildFrame2::CreateToolBar() {
   }
   toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   // The three indicators (event measurement, scheduled start, countdown) in their off state.
-  toolBar_->addWidget(CreateEventIndicator(toolBar_));
+  eventIndicator_ = CreateEventIndicator(toolBar_);
+  toolBar_->addWidget(eventIndicator_);
   autoStartIndicator_ = CreateAutoStartIndicator(toolBar_);
   toolBar_->addWidget(autoStartIndicator_);
   countdownIndicator_ = CreateCountdownIndicator(toolBar_);
@@ -226,6 +226,45 @@ void CChildFrame2::Start() {
     engine_->RequestRestart();
   } else {
     engine_->StartRun();
+  }
+}
+
+bool CChildFrame2::BeginEventMeasurement(IEventHook& hook, EventTargets targets) {
+  if (eventHook_ != nullptr) return false;
+  eventTargets_ = std::move(targets);
+  const long session = hook.SetHook(eventTargets_);
+  if (session == -1) {
+    eventTargets_ = {};
+    return false;
+  }
+  eventHook_ = &hook;
+  eventSession_ = session;
+  eventIndicator_->SetState(true, QStringLiteral("ｲﾍﾞﾝﾄ計測\nON"));
+  return true;
+}
+
+void CChildFrame2::EndEventMeasurement() {
+  if (eventHook_ != nullptr) {
+    // The targets are dropped only once the library has stopped watching them.
+    IEventHook* hook = std::exchange(eventHook_, nullptr);
+    hook->EndHook();
+    eventTargets_ = {};
+    eventSession_ = -1;
+  }
+  eventIndicator_->SetState(false, QStringLiteral("ｲﾍﾞﾝﾄ計測\nOFF"));
+}
+
+void CChildFrame2::OnEventReport(EventReport report, TargetWindow window, long session) {
+  if (eventHook_ == nullptr || session != eventSession_) return;
+  const EventTargets targets = eventTargets_;  // a Stop ends the watching and clears them
+  for (const EventAction action : EventReportActions(report, window, targets, engine_->State())) {
+    switch (action) {
+      case EventAction::Start: OnCommand(CommandId::Start); break;
+      case EventAction::Lap: OnCommand(CommandId::Lap); break;
+      case EventAction::Suspend: OnCommand(CommandId::Suspend); break;
+      case EventAction::Stop: OnCommand(CommandId::Stop); break;
+      case EventAction::EndEventMeasurement: EndEventMeasurement(); break;
+    }
   }
 }
 
@@ -356,6 +395,8 @@ void CChildFrame2::closeEvent(QCloseEvent* event) {
     }
   }
   Q_EMIT Closing();
+  // The watching ends with the window, not later when the window object goes.
+  if (eventHook_ != nullptr) EndEventMeasurement();
   engine_->EndRunForClose();
   journal_->Closed();
   event->accept();

@@ -10,6 +10,7 @@
 #include "core/app/app_settings.h"
 #include "core/measure/all_windows.h"
 #include "core/measure/engine.h"
+#include "core/measure/event_measurement.h"
 #include "core/measure/lap_record.h"
 #include "core/measure/window_id.h"
 #include "widgets/common/mdi_child.h"
@@ -110,6 +111,17 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   void StartScheduled(const SharedInstant& at, const std::string& clockText);
   // The start of a countdown that reached zero at `at`.
   void StartCountdown(const SharedInstant& at);
+
+  // Event measurement: watching starts through `hook` and the run waits for the first report.
+  // False when the watching could not start; the window stays off then.
+  bool BeginEventMeasurement(IEventHook& hook, EventTargets targets);
+  bool EventMeasuring() const { return eventHook_ != nullptr; }
+  // Ends event measurement without stopping the run.
+  void CancelEventMeasurement() { EndEventMeasurement(); }
+  // A report of the companion library. Reports of a watching that has ended (queued before its
+  // end, or of another session) are ignored.
+  void OnEventReport(EventReport report, TargetWindow window, long session);
+  CStaticIndicator* EventIndicator() const { return eventIndicator_; }
   void SetAutoStartIndicator(bool on, const QString& text);
   void SetCountdownIndicator(bool on, const QString& text);
   CStaticIndicator* AutoStartIndicator() const { return autoStartIndicator_; }
@@ -135,7 +147,7 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   void SetHistoryToolsEnabled(bool enabled) override;
   void SetLapCountFieldEnabled(bool enabled) override;
   std::string LapCountFieldText() override;
-  void EndEventMeasurement() override {}
+  void EndEventMeasurement() override;
   void Beep(BeepKind kind) override;
   void NotifyRunStarted() override;
   void NotifyRunStopped() override;
@@ -165,6 +177,10 @@ class CChildFrame2 final : public CChildFrameBase, private IEngineHost {
   QToolBar* toolBar_ = nullptr;
   std::array<QAction*, 4> runActions_{};  // Start, Lap, Suspend, Stop
   CStaticIndicator* autoStartIndicator_ = nullptr;
+  CStaticIndicator* eventIndicator_ = nullptr;
+  IEventHook* eventHook_ = nullptr;  // while event measurement is on
+  EventTargets eventTargets_;
+  long eventSession_ = -1;
   CStaticIndicator* countdownIndicator_ = nullptr;
   WindowId id_;
   CLapDlgBar2* bar_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QTimer>
 
 namespace kronlet {
 
@@ -17,6 +18,8 @@ void QtUiDispatcher::Send(std::function<void()> fn) {
 namespace {
 // Waits in progress; only the user-interface thread waits.
 int waitDepth = 0;
+// How often a waiting command looks whether the wait is over.
+constexpr int kRetryMs = 10;
 }  // namespace
 
 void QtUiDispatcher::PumpUntil(const std::function<bool()>& done) {
@@ -30,5 +33,32 @@ void QtUiDispatcher::PumpUntil(const std::function<bool()>& done) {
 }
 
 bool QtUiDispatcher::Waiting() { return waitDepth > 0; }
+
+void OutsideCommandQueue::Run(std::function<void()> command) {
+  pending_.push_back(std::move(command));
+  RunPending();
+}
+
+void OutsideCommandQueue::RunPending() {
+  // A command that arrives while another one runs is taken up by the loop below.
+  if (running_) return;
+  if (QtUiDispatcher::Waiting()) {
+    if (!retryScheduled_) {
+      retryScheduled_ = true;
+      QTimer::singleShot(kRetryMs, this, [this] {
+        retryScheduled_ = false;
+        RunPending();
+      });
+    }
+    return;
+  }
+  running_ = true;
+  while (!pending_.empty()) {
+    const std::function<void()> command = std::move(pending_.front());
+    pending_.pop_front();
+    command();
+  }
+  running_ = false;
+}
 
 }  // namespace kronlet

@@ -3,6 +3,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <deque>
+#include <functional>
 
 #include "core/measure/ui_dispatcher.h"
 
@@ -23,6 +25,22 @@ class QtUiDispatcher final : public IUiDispatcher {
 
  private:
   QPointer<QObject> context_;
+};
+
+// Commands from outside the program (actions of a second start, reports of event measurement):
+// each is carried out now or, while a window waits for its run to stop, right after the wait, in
+// the order they arrived.
+class OutsideCommandQueue final : public QObject {
+ public:
+  explicit OutsideCommandQueue(QObject* parent) : QObject(parent) {}
+  void Run(std::function<void()> command);
+
+ private:
+  void RunPending();
+
+  std::deque<std::function<void()>> pending_;
+  bool running_ = false;
+  bool retryScheduled_ = false;
 };
 
 }  // namespace kronlet

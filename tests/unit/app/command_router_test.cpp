@@ -49,14 +49,10 @@ TEST_F(CommandRouterTest, TheFirstTableInTheChainDecides) {
   EXPECT_EQ(ran_, "viewappapp");
 }
 
-TEST_F(CommandRouterTest, ACommandNobodyHasOrLacksItsFeatureIsDisabledAndDoesNothing) {
-  frame_.AddUnavailable(CommandId::Graph);
-  for (CommandId id : {CommandId::Graph, CommandId::Options}) {
-    EXPECT_FALSE(router_.IsEnabled(id)) << id;
-    EXPECT_FALSE(router_.IsChecked(id)) << id;
-    EXPECT_FALSE(router_.Execute(id)) << id;
-  }
-  EXPECT_NE(router_.Find(CommandId::Graph), nullptr) << "an unavailable command is still known";
+TEST_F(CommandRouterTest, ACommandNobodyHasIsDisabledAndDoesNothing) {
+  EXPECT_FALSE(router_.IsEnabled(CommandId::Options));
+  EXPECT_FALSE(router_.IsChecked(CommandId::Options));
+  EXPECT_FALSE(router_.Execute(CommandId::Options));
   EXPECT_EQ(router_.Find(CommandId::Options), nullptr);
 }
 

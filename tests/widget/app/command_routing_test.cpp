@@ -74,18 +74,29 @@ TEST_F(CommandRoutingTest, EveryReachableCommandHasAnOwner) {
   ExpectRouted(MenuCommands({kMenuGraph}), "graph window active");
 }
 
-// Mouse measurement needs the X server's pointer and keyboard: on another platform it stays
-// disabled, measurement window or not, and its tool tip says why.
-TEST_F(CommandRoutingTest, MouseMeasurementNeedsAnX11Display) {
+// Mouse and event measurement need the X server's pointer and keyboard: on another platform their
+// commands stay disabled, measurement window or not, and their tool tips say why.
+TEST_F(CommandRoutingTest, MouseAndEventMeasurementNeedAnX11Display) {
   Frame().OnCommand(CommandId::New);
-  ASSERT_NE(Frame().Router().Find(CommandId::MouseMeasure), nullptr);
-  EXPECT_FALSE(Frame().IsCommandEnabled(CommandId::MouseMeasure));
-  QAction* action = nullptr;
-  for (QAction* a : Frame().findChildren<QAction*>()) {
-    if (a->text().startsWith(QStringLiteral("マウス計測"))) action = a;
+  const struct {
+    const char* menuText;
+    CommandId id;
+    const char* toolTip;
+  } cases[] = {
+      {"マウス計測", CommandId::MouseMeasure, "マウス計測にはX11のディスプレイが必要です"},
+      {"イベント計測(", CommandId::EventMeasure, "イベント計測にはX11のディスプレイが必要です"},
+      {"イベント計測の中止", CommandId::EventMeasureCancel, "イベント計測にはX11のディスプレイが必要です"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(Frame().Router().Find(c.id), nullptr) << c.menuText;
+    EXPECT_FALSE(Frame().IsCommandEnabled(c.id)) << c.menuText;
+    QAction* action = nullptr;
+    for (QAction* a : Frame().findChildren<QAction*>()) {
+      if (a->text().startsWith(QString::fromUtf8(c.menuText))) action = a;
+    }
+    ASSERT_NE(action, nullptr) << c.menuText;
+    EXPECT_EQ(action->toolTip(), QString::fromUtf8(c.toolTip)) << c.menuText;
   }
-  ASSERT_NE(action, nullptr);
-  EXPECT_EQ(action->toolTip(), QStringLiteral("マウス計測にはX11のディスプレイが必要です"));
 }
 
 // The version check is always offered, also without a measurement window.

@@ -1,0 +1,25 @@
+#pragma once
+// Other programs' windows on Qt's own X connection, for the finder of the event dialog: the client
+// window under the pointer, its description, and its rectangle on the screen. Everything answers
+// "none" off X11 or for a window that has gone.
+
+#include <QRect>
+#include <QString>
+
+#include "core/measure/event_measurement.h"
+
+namespace kronlet {
+
+// The client window under the pointer: descending from the root, the window that carries WM_STATE
+// (under a window manager the root's child is its frame), or without a window manager the deepest
+// window. 0 over the root alone or off X11.
+TargetWindow ClientWindowUnderPointer();
+// "[0x%08X] [class] text": the low 32 bits of the handle, the class of WM_CLASS and the title
+// (_NET_WM_NAME, else WM_NAME), each at most 1024 characters with control characters replaced.
+QString DescribeWindow(TargetWindow window);
+// The window's whole rectangle in screen coordinates; empty when it has gone.
+QRect WindowScreenRect(TargetWindow window);
+// The description text from its parts, as DescribeWindow forms it.
+QString FormatWindowDescription(TargetWindow window, const QString& className, const QString& title);
+
+}  // namespace kronlet
