@@ -490,6 +490,15 @@ SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak|Thread)Sanitizer|runtime er
                               r"|== Invalid (read|write|free)|== Mismatched free")
 
 
+def install_program(binary, folder):
+    """Copies the program into `folder` with the companion library of event measurement, which the
+    program looks for in its own folder."""
+    shutil.copy2(binary, os.path.join(folder, "kronlet"))
+    hook = os.path.join(os.path.dirname(binary), HOOK_LIBRARY)
+    if os.path.exists(hook):
+        shutil.copy2(hook, os.path.join(folder, HOOK_LIBRARY))
+
+
 def start_window_manager(name, display, log_path):
     """Starts a window manager on the display and waits until it has taken over the screen."""
     env = dict(os.environ, DISPLAY=display)
@@ -554,12 +563,7 @@ class SystemTestCase(unittest.TestCase):
         """A fresh folder holding the program (and a settings file when ini_text is given)."""
         folder = os.path.join(self.tmp, name)
         os.makedirs(folder)
-        shutil.copy2(BINARY, os.path.join(folder, "kronlet"))
-        # The companion library of event measurement goes with the program, which looks for it in
-        # its own folder.
-        hook = os.path.join(os.path.dirname(BINARY), HOOK_LIBRARY)
-        if os.path.exists(hook):
-            shutil.copy2(hook, os.path.join(folder, HOOK_LIBRARY))
+        install_program(BINARY, folder)
         if ini_text is not None:
             with open(os.path.join(folder, "Kronlet.ini"), "w", encoding="utf-8") as f:
                 f.write(ini_text)

@@ -304,7 +304,7 @@ def main():
         desktop = harness.Desktop(xserver, out)
         folder = os.path.join(work, "program")
         os.makedirs(folder)
-        shutil.copy2(os.path.abspath(args.binary), os.path.join(folder, "kronlet"))
+        harness.install_program(os.path.abspath(args.binary), folder)
 
         def start():
             runtime = tempfile.mkdtemp(prefix="runtime-", dir=work)

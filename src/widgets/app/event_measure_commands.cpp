@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTimer>
 
 #include "core/app/command_router.h"
 #include "core/app/texts.h"
@@ -19,14 +18,6 @@ namespace kronlet {
 EventMeasureCommands::EventMeasureCommands(CMainFrame& frame, CommandTable& commands)
     : QObject(&frame), frame_(frame), hook_(new CEventHook(&frame)), reports_(new OutsideCommandQueue(this)) {
   hook_->setParent(this);
-  // Off X11 the feature cannot work whether the library is there or not; there is nothing to say.
-  // The message waits until the main window is whole.
-  if (!hook_->LibraryLoaded() && QGuiApplication::platformName() == QStringLiteral("xcb")) {
-    QTimer::singleShot(0, this, [this] {
-      QMessageBox::information(&frame_, ToQString(LoadText(kTextAppTitle)),
-                               ToQString(LoadText(kTextHookLibraryMissing)));
-    });
-  }
   commands.Add(
       CommandId::EventMeasure, [this] { Open(); },
       [this] {
@@ -45,6 +36,13 @@ EventMeasureCommands::EventMeasureCommands(CMainFrame& frame, CommandTable& comm
         });
       },
       Qt::QueuedConnection);
+}
+
+void EventMeasureCommands::ReportMissingLibrary() {
+  // Off X11 the feature cannot work whether the library is there or not; there is nothing to say.
+  if (reported_ || hook_->LibraryLoaded() || QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+  reported_ = true;
+  QMessageBox::information(&frame_, ToQString(LoadText(kTextAppTitle)), ToQString(LoadText(kTextHookLibraryMissing)));
 }
 
 bool EventMeasureCommands::AnyMeasuring() const {

@@ -16,10 +16,11 @@ class EventMeasureCommands final : public QObject {
   Q_OBJECT
 
  public:
-  // Registers the two commands in `commands`. With the library missing on an X11 display, says so
-  // once (text 221); the commands then stay disabled for the whole run.
+  // Registers the two commands in `commands`; without the library they stay disabled for the run.
   EventMeasureCommands(CMainFrame& frame, CommandTable& commands);
   CEventHook& Hook() const { return *hook_; }
+  // With the library missing on an X11 display, says so (text 221), once.
+  void ReportMissingLibrary();
 
  private:
   bool AnyMeasuring() const;
@@ -29,6 +30,7 @@ class EventMeasureCommands final : public QObject {
   CMainFrame& frame_;
   CEventHook* hook_;
   OutsideCommandQueue* reports_;
+  bool reported_ = false;
 };
 
 }  // namespace kronlet

@@ -75,6 +75,7 @@ void CKronletApp::StartUp() {
   } else {
     mainFrame_->show();
   }
+  mainFrame_->ReportMissingLibraries();
   // Windows an earlier program left unfinished come back before any new window opens; the
   // first window of a start opens only when none came back.
   journals_ = std::make_unique<RunJournals>(*mainFrame_, settings_);

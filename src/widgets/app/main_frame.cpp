@@ -295,12 +295,12 @@ void CMainFrame::RegisterCommands() {
   commands_.Add(
       CommandId::MouseMeasure, [mouse] { mouse->Start(); },
       [this] { return CMouseMeasure::Supported() && !MeasurementWindowsInVisitOrder().empty(); });
-  const auto* events = new EventMeasureCommands(*this, commands_);
+  eventMeasure_ = new EventMeasureCommands(*this, commands_);
   // Without an X11 display (or the companion library) these commands stay disabled; their tool
   // tips say why.
-  connect(actions_.get(), &CommandActions::ShortcutNamesChanged, this, [this, events] {
+  connect(actions_.get(), &CommandActions::ShortcutNamesChanged, this, [this] {
     if (QString whyNot; !CMouseMeasure::Supported(&whyNot)) actions_->Action(CommandId::MouseMeasure)->setToolTip(whyNot);
-    if (const CEventHook& hook = events->Hook(); !hook.Available()) {
+    if (const CEventHook& hook = eventMeasure_->Hook(); !hook.Available()) {
       for (CommandId id : {CommandId::EventMeasure, CommandId::EventMeasureCancel}) {
         actions_->Action(id)->setToolTip(hook.UnavailableReason());
       }
@@ -739,6 +739,8 @@ void CMainFrame::ToTray() {
 }
 
 void CMainFrame::FromTray() { tray_->Leave(); }
+
+void CMainFrame::ReportMissingLibraries() { eventMeasure_->ReportMissingLibrary(); }
 
 void CMainFrame::BringToFront() {
   if (tray_->InTray()) return;  // a window sitting in the tray stays hidden

@@ -31,6 +31,7 @@ class CChildGraphFrame;
 class CMainDrawWnd;
 class CMdiChild;
 class CommandActions;
+class EventMeasureCommands;
 class GlobalHotkeys;
 class MainToolBar;
 class MenuBars;
@@ -80,6 +81,8 @@ class CMainFrame final : public QMainWindow {
   void CloseWithoutQuestions();
   // Brings the window to the front, restoring it from minimised (a second start asks for this).
   void BringToFront();
+  // Says once, after the window is shown, which feature cannot work for want of its library.
+  void ReportMissingLibraries();
   // Whether the toolbar buttons could be written when the window closed.
   bool ToolbarStored() const { return toolbarStored_; }
 
@@ -161,6 +164,7 @@ class CMainFrame final : public QMainWindow {
   GlobalHotkeys* hotkeys_ = nullptr;
   TimedStarts* timedStarts_ = nullptr;
   MiniDisplayHost* miniDisplay_ = nullptr;
+  EventMeasureCommands* eventMeasure_ = nullptr;
   QMenu* lapListMenu_ = nullptr;
   QLabel* paneTotal_ = nullptr;      // pane 2
   QLabel* paneMean_ = nullptr;       // pane 1
