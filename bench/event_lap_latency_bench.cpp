@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -17,7 +16,7 @@
 
 #include "core/app/commands.h"
 #include "core/app/settings_store.h"
-#include "support/xvfb.h"
+#include "latency_support.h"
 #include "widgets/app/main_frame.h"
 #include "widgets/measure/child_frame.h"
 #include "widgets/measure/event_hook.h"
@@ -30,13 +29,6 @@ namespace kronlet {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-  return values[std::min(index, values.size() - 1)];
-}
 
 void BM_ClickToLap(benchmark::State& state) {
   Display* control = XOpenDisplay(nullptr);
@@ -100,9 +92,7 @@ void BM_ClickToLap(benchmark::State& state) {
   }
   window->OnCommand(CommandId::Stop);
   XCloseDisplay(control);
-  state.counters["median_us"] = Percentile(micros, 0.5);
-  state.counters["p99_us"] = Percentile(micros, 0.99);
-  state.counters["max_us"] = Percentile(micros, 1.0);
+  bench::ReportLatencies(state, micros);
 }
 BENCHMARK(BM_ClickToLap)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -111,12 +101,7 @@ BENCHMARK(BM_ClickToLap)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMi
 
 int main(int argc, char** argv) {
   std::unique_ptr<kronlet::test_support::XvfbServer> server;
-  if (const char* given = std::getenv("KRONLET_BENCH_DISPLAY")) {
-    setenv("DISPLAY", given, 1);
-  } else {
-    server = std::make_unique<kronlet::test_support::XvfbServer>();
-    setenv("DISPLAY", server->Display().c_str(), 1);
-  }
+  setenv("DISPLAY", kronlet::bench::BenchDisplay(server).c_str(), 1);
   qputenv("QT_QPA_PLATFORM", "xcb");
   {
     QApplication app(argc, argv);

@@ -9,28 +9,20 @@
 #include <poll.h>
 #include <time.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "latency_support.h"
 #include "platform/hook/hook_exports.h"
 #include "platform/hook_library.h"
-#include "support/xvfb.h"
 
 namespace kronlet {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-  return values[std::min(index, values.size() - 1)];
-}
 
 // Waits (at most 5 s) for the next report at the notify connection.
 bool NextReport(Display* notify, Atom reportAtom) {
@@ -49,13 +41,7 @@ bool NextReport(Display* notify, Atom reportAtom) {
 
 void BM_ClickToReport(benchmark::State& state) {
   std::unique_ptr<test_support::XvfbServer> server;
-  std::string display;
-  if (const char* given = std::getenv("KRONLET_BENCH_DISPLAY")) {
-    display = given;
-  } else {
-    server = std::make_unique<test_support::XvfbServer>();
-    display = server->Display();
-  }
+  const std::string display = bench::BenchDisplay(server);
   setenv("DISPLAY", display.c_str(), 1);
   Display* control = XOpenDisplay(display.c_str());
   Display* notify = XOpenDisplay(display.c_str());
@@ -111,9 +97,7 @@ void BM_ClickToReport(benchmark::State& state) {
   library.EndHook()();
   XCloseDisplay(notify);
   XCloseDisplay(control);
-  state.counters["median_us"] = Percentile(micros, 0.5);
-  state.counters["p99_us"] = Percentile(micros, 0.99);
-  state.counters["max_us"] = Percentile(micros, 1.0);
+  bench::ReportLatencies(state, micros);
 }
 BENCHMARK(BM_ClickToReport)->Arg(1)->Arg(100)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -6,16 +6,14 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "latency_support.h"
 #include "platform/x11/hotkey_listener.h"
-#include "support/xvfb.h"
 
 namespace kronlet {
 namespace {
@@ -31,22 +29,9 @@ struct Seen {
   std::uint32_t tick = 0;
 };
 
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-  return values[std::min(index, values.size() - 1)];
-}
-
 void BM_HotkeyPressToListener(benchmark::State& state) {
   std::unique_ptr<test_support::XvfbServer> server;
-  std::string display;
-  if (const char* given = std::getenv("KRONLET_BENCH_DISPLAY")) {
-    display = given;
-  } else {
-    server = std::make_unique<test_support::XvfbServer>();
-    display = server->Display();
-  }
+  const std::string display = bench::BenchDisplay(server);
   Display* control = XOpenDisplay(display.c_str());
   if (control == nullptr) {
     state.SkipWithError("no X display");
@@ -110,11 +95,9 @@ void BM_HotkeyPressToListener(benchmark::State& state) {
   listener.Stop();
   XCloseDisplay(control);
 
-  state.counters["median_us"] = Percentile(micros, 0.5);
-  state.counters["p99_us"] = Percentile(micros, 0.99);
-  state.counters["max_us"] = Percentile(micros, 1.0);
+  bench::ReportLatencies(state, micros);
   // The press tick minus a tick read just before sending: how late the listener read its tick.
-  state.counters["tick_lag_p99_ms"] = Percentile(tickLag, 0.99);
+  state.counters["tick_lag_p99_ms"] = bench::Percentile(tickLag, 0.99);
 }
 BENCHMARK(BM_HotkeyPressToListener)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

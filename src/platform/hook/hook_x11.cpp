@@ -11,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <system_error>
 
 #include "platform/hook/hook_rules.h"
 #include "platform/hook/hook_exports.h"
@@ -148,14 +147,11 @@ extern "C" KRONLET_HOOK_EXPORT int SetHook(WindowId notify, WindowId start, Wind
       *w->display, ReadTargets(start, stop, laps, suspends, lapCount, lapAlsoOnDestroy, suspendCount,
                                suspendAlsoOnDestroy, stopAlsoOnDestroy));
   Watch* raw = w.get();
-  try {
-    w->thread = std::make_unique<X11EventThread>(*w->connection, [raw](XEvent& event) { HandleEvent(*raw, event); });
-    // The destruction watches are set on the thread that owns the connection from now on.
-    w->thread->Post([raw] { raw->rules->Begin(); });
-    w->thread->Start(true);
-  } catch (const std::system_error&) {
-    return -1;
-  }
+  w->thread = X11EventThread::Launch(
+      *w->connection, [raw](XEvent& event) { HandleEvent(*raw, event); }, {}, true, whyNot);
+  if (!w->thread) return -1;
+  // The destruction watches are set on the thread that owns the connection from now on.
+  w->thread->Post([raw] { raw->rules->Begin(); });
   lastSession = session;
   watch = std::move(w);
   return static_cast<int>(session);
