@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
-#include <cstdlib>
 #include <vector>
 
 #include "core/app/install_layout.h"
@@ -13,15 +12,11 @@
 #include "core/app/texts.h"
 #include "platform/hook/hook_exports.h"
 #include "widgets/common/qt_text.h"
+#include "widgets/measure/x11_windows.h"
 
 namespace kronlet {
 
 namespace {
-
-xcb_connection_t* QtConnection() {
-  auto* x11 = qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 != nullptr ? x11->connection() : nullptr;
-}
 
 std::vector<unsigned long> Handles(const std::vector<TargetWindow>& windows) {
   return {windows.begin(), windows.end()};
@@ -36,7 +31,7 @@ std::filesystem::path CEventHook::DefaultLibraryPath() {
 }
 
 CEventHook::CEventHook(QWidget* notifyWindow, std::filesystem::path libraryPath) : notifyWindow_(notifyWindow) {
-  xcb_connection_t* connection = QtConnection();
+  xcb_connection_t* connection = QtX11Connection();
   if (connection == nullptr) {
     whyNot_ = QStringLiteral("イベント計測にはX11のディスプレイが必要です");
     return;
@@ -47,16 +42,12 @@ CEventHook::CEventHook(QWidget* notifyWindow, std::filesystem::path libraryPath)
     whyNot_ = ToQString(LoadText(kTextHookLibraryMissing));
     return;
   }
-  const std::string_view name = hook::kReportAtomName;
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr);
-  if (reply == nullptr) {
+  reportAtom_ = InternAtom(connection, hook::kReportAtomName);
+  if (reportAtom_ == 0) {
     whyNot_ = QStringLiteral("X サーバーが応答しないため、イベント計測は使用できません");
     library_.Unload();
     return;
   }
-  reportAtom_ = reply->atom;
-  free(reply);
   QCoreApplication::instance()->installNativeEventFilter(this);
 }
 

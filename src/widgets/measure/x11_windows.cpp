@@ -19,17 +19,6 @@ struct FreeReply {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeReply>;
 
-xcb_connection_t* Connection() {
-  auto* x11 = qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, std::string_view name) {
-  Reply<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr));
-  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
-
 // The property's bytes (at most 4 KiB), empty when absent.
 QByteArray Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
   Reply<xcb_get_property_reply_t> reply(
@@ -55,12 +44,23 @@ QString Clean(QString text) {
 
 }  // namespace
 
+xcb_connection_t* QtX11Connection() {
+  auto* x11 = qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+std::uint32_t InternAtom(xcb_connection_t* c, std::string_view name) {
+  Reply<xcb_intern_atom_reply_t> reply(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr));
+  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
 TargetWindow ClientWindowUnderPointer() {
-  xcb_connection_t* c = Connection();
+  xcb_connection_t* c = QtX11Connection();
   if (c == nullptr) return 0;
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
   if (screen == nullptr) return 0;
-  const xcb_atom_t wmState = Atom(c, "WM_STATE");
+  const xcb_atom_t wmState = InternAtom(c, "WM_STATE");
   xcb_window_t at = screen->root;
   xcb_window_t deepest = 0;
   for (int depth = 0; depth < 64; ++depth) {
@@ -80,7 +80,7 @@ QString FormatWindowDescription(TargetWindow window, const QString& className, c
 }
 
 QString DescribeWindow(TargetWindow window) {
-  xcb_connection_t* c = Connection();
+  xcb_connection_t* c = QtX11Connection();
   QString className;
   QString title;
   if (c != nullptr && window != 0) {
@@ -89,8 +89,8 @@ QString DescribeWindow(TargetWindow window) {
     const QList<QByteArray> parts = Property(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING).split('\0');
     if (parts.size() >= 2) className = QString::fromLatin1(parts[1]);
     // The title: _NET_WM_NAME, else WM_NAME as Latin-1 or, as many programs set it, as UTF-8.
-    const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
-    const QByteArray netName = Property(c, w, Atom(c, "_NET_WM_NAME"), utf8);
+    const xcb_atom_t utf8 = InternAtom(c, "UTF8_STRING");
+    const QByteArray netName = Property(c, w, InternAtom(c, "_NET_WM_NAME"), utf8);
     const QByteArray latinName = netName.isEmpty() ? Property(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) : QByteArray();
     title = !netName.isEmpty()     ? QString::fromUtf8(netName)
             : !latinName.isEmpty() ? QString::fromLatin1(latinName)
@@ -100,7 +100,7 @@ QString DescribeWindow(TargetWindow window) {
 }
 
 QRect WindowScreenRect(TargetWindow window) {
-  xcb_connection_t* c = Connection();
+  xcb_connection_t* c = QtX11Connection();
   if (c == nullptr || window == 0) return {};
   const auto w = static_cast<xcb_window_t>(window);
   Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));

@@ -5,10 +5,19 @@
 
 #include <QRect>
 #include <QString>
+#include <cstdint>
+#include <string_view>
 
 #include "core/measure/event_measurement.h"
 
+struct xcb_connection_t;
+
 namespace kronlet {
+
+// Qt's own X connection; nullptr off X11.
+xcb_connection_t* QtX11Connection();
+// The atom named `name`, made when new; 0 when the server does not answer.
+std::uint32_t InternAtom(xcb_connection_t* c, std::string_view name);
 
 // The client window under the pointer: descending from the root, the window that carries WM_STATE
 // (under a window manager the root's child is its frame), or without a window manager the deepest
